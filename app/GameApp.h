@@ -1,0 +1,53 @@
+// The application: the engine, the game's content and components, and the services a binding
+// provides. It starts the game (a fresh run of the application) and can start it again on the
+// same stored settings.
+#pragma once
+
+#include "platform/ContentLoader.h"
+#include "platform/Engine.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct GameOptions {
+    std::string contentDir;
+    std::string saveDir;  // the stored settings live in saveDir/settings.json
+    bool seeded = false;
+    uint64_t seed = 0;
+    float screenWidth = 1280, screenHeight = 720;
+};
+
+class GameApp {
+public:
+    explicit GameApp(GameOptions options);
+    ~GameApp();
+
+    // Reads the content and starts the application; false with a message on bad content.
+    bool Start(std::string& error);
+    // Ends the application and starts it again: process-wide values start afresh and stored
+    // settings come back from the file, so writes that were never saved are lost.
+    bool Restart(std::string& error);
+
+    Engine& engine() { return *engine_; }
+    const GameOptions& options() const { return options_; }
+    const ComponentRegistry& registry() const { return registry_; }
+
+    // Set by the binding before Start: the audio device and where links open.
+    std::function<AudioDevice*()> audio;
+    std::function<void(const std::string&)> openUrl;
+
+private:
+    bool Boot(std::string& error);
+    GameOptions options_;
+    ComponentRegistry registry_;
+    SceneContent content_;
+    bool contentRead_ = false;
+    std::unique_ptr<Engine> engine_;
+};
+
+// Every component class the content may name.
+void RegisterGameComponents(ComponentRegistry& registry);
+// Process-wide values back to their initial state (application start).
+void ResetProcessWideValues();

@@ -1,0 +1,609 @@
+#include "app/Paths.h"
+
+#include "platform/Engine.h"
+#include "save/GlobalInfo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+struct Segment {
+    std::string name;
+    bool isIndex = false;
+    size_t index = 0;
+};
+
+bool Split(const std::string& path, std::vector<Segment>& out, std::string& error) {
+    size_t i = 0;
+    while (i < path.size()) {
+        if (path[i] == '.') {
+            ++i;
+            continue;
+        }
+        if (path[i] == '[') {
+            size_t close = path.find(']', i);
+            if (close == std::string::npos) return error = "missing ] in " + path, false;
+            std::string digits = path.substr(i + 1, close - i - 1);
+            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+                return error = "expected a number in [" + digits + "]", false;
+            out.push_back({"", true, std::stoul(digits)});
+            i = close + 1;
+            continue;
+        }
+        size_t end = path.find_first_of(".[", i);
+        if (end == std::string::npos) end = path.size();
+        out.push_back({path.substr(i, end - i)});
+        i = end;
+    }
+    if (out.empty()) return error = "empty path", false;
+    return true;
+}
+
+// A leaf that can be read and perhaps written.
+struct Leaf {
+    std::function<PathValue()> get;
+    std::function<bool(const std::string&, std::string&)> set; // empty: read-only
+};
+
+// Where a walk stands.
+struct Node {
+    enum class T { Field, Object, Absent, Leaf, Store, Global } t = T::Absent;
+    void* ptr = nullptr;
+    const TypeInfo* type = nullptr;
+    GameObject* obj = nullptr;
+    Leaf leaf;
+};
+
+bool ParseFloat(const std::string& s, float& v) {
+    char* end = nullptr;
+    v = std::strtof(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+bool ParseInt(const std::string& s, int64_t& v) {
+    char* end = nullptr;
+    v = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0';
+}
+bool ParseBool(const std::string& s, bool& v) {
+    if (s == "true" || s == "1") return v = true, true;
+    if (s == "false" || s == "0") return v = false, true;
+    return false;
+}
+
+Leaf FloatLeaf(float* p) {
+    return {[p] {
+                PathValue v;
+                v.kind = PathValue::Kind::Float, v.f = *p;
+                return v;
+            },
+            [p](const std::string& s, std::string& err) {
+                if (!ParseFloat(s, *p)) return err = "expected a number, got " + s, false;
+                return true;
+            }};
+}
+Leaf IntLeaf(int* p) {
+    return {[p] {
+                PathValue v;
+                v.kind = PathValue::Kind::Int, v.i = *p;
+                return v;
+            },
+            [p](const std::string& s, std::string& err) {
+                int64_t n;
+                if (!ParseInt(s, n)) return err = "expected an integer, got " + s, false;
+                *p = static_cast<int>(n);
+                return true;
+            }};
+}
+Leaf ReadOnlyInt(int64_t n) {
+    return {[n] {
+                PathValue v;
+                v.kind = PathValue::Kind::Int, v.i = n;
+                return v;
+            },
+            {}};
+}
+Leaf BoolLeaf(std::function<bool()> get, std::function<void(bool)> set) {
+    return {[get] {
+                PathValue v;
+                v.kind = PathValue::Kind::Bool, v.b = get();
+                return v;
+            },
+            set ? Leaf{}.set = [set](const std::string& s, std::string& err) {
+                bool b;
+                if (!ParseBool(s, b)) return err = "expected true or false, got " + s, false;
+                set(b);
+                return true;
+            } : std::function<bool(const std::string&, std::string&)>{}};
+}
+Leaf TextLeaf(std::string* p) {
+    return {[p] {
+                PathValue v;
+                v.kind = PathValue::Kind::Text, v.s = *p;
+                return v;
+            },
+            [p](const std::string& s, std::string&) {
+                *p = s;
+                return true;
+            }};
+}
+
+Leaf FieldLeaf(void* ptr, const TypeInfo* t, const std::string& fieldName) {
+    switch (t->kind) {
+    case Kind::Int: return IntLeaf(static_cast<int*>(ptr));
+    case Kind::Float: return FloatLeaf(static_cast<float*>(ptr));
+    case Kind::Bool: {
+        bool* b = static_cast<bool*>(ptr);
+        return BoolLeaf([b] { return *b; }, [b](bool v) { *b = v; });
+    }
+    case Kind::String: {
+        auto* s = static_cast<std::string*>(ptr);
+        if (fieldName == "clip") // an audio channel's clip: its name, or none
+            return {[s] {
+                        PathValue v;
+                        if (s->empty()) v.kind = PathValue::Kind::Name, v.s = "none";
+                        else v.kind = PathValue::Kind::Name, v.s = *s;
+                        return v;
+                    },
+                    [s](const std::string& x, std::string&) {
+                        *s = x == "none" ? std::string() : x;
+                        return true;
+                    }};
+        return TextLeaf(s);
+    }
+    case Kind::Enum: {
+        auto* e = static_cast<int32_t*>(ptr);
+        const EnumInfo* info = t->enumInfo;
+        return {[e, info] {
+                    PathValue v;
+                    v.kind = PathValue::Kind::Name, v.i = *e;
+                    const char* n = info->NameOf(*e);
+                    v.s = n ? n : std::to_string(*e);
+                    return v;
+                },
+                [e, info](const std::string& s, std::string& err) {
+                    int32_t value;
+                    if (!info->Parse(s, value)) return err = "expected a " + std::string(info->typeName) + " name, got " + s, false;
+                    *e = value;
+                    return true;
+                }};
+    }
+    default: return {};
+    }
+}
+
+// Properties of a scene object.
+bool ObjectStep(GameObject* o, const std::vector<Segment>& segs, size_t& i, Node& out, std::string& error) {
+    const std::string& n = segs[i].name;
+    auto axisOf = [&](const std::string& what, std::function<Vec3()> get, std::function<void(Vec3)> set) {
+        if (i + 1 >= segs.size() || segs[i + 1].isIndex) return error = what + " needs .x, .y or .z", false;
+        std::string axis = segs[++i].name;
+        int k = axis == "x" ? 0 : axis == "y" ? 1 : axis == "z" ? 2 : -1;
+        if (k < 0) return error = "expected x, y or z after " + what, false;
+        out.t = Node::T::Leaf;
+        out.leaf.get = [get, k] {
+            Vec3 v = get();
+            PathValue p;
+            p.kind = PathValue::Kind::Float, p.f = k == 0 ? v.x : k == 1 ? v.y : v.z;
+            return p;
+        };
+        if (set)
+            out.leaf.set = [get, set, k](const std::string& s, std::string& err) {
+                float f;
+                if (!ParseFloat(s, f)) return err = "expected a number, got " + s, false;
+                Vec3 v = get();
+                (k == 0 ? v.x : k == 1 ? v.y : v.z) = f;
+                set(v);
+                return true;
+            };
+        return true;
+    };
+    if (n == "active") {
+        out.t = Node::T::Leaf;
+        out.leaf = BoolLeaf([o] { return o->activeSelf(); }, [o](bool b) { o->SetActive(b); });
+        return true;
+    }
+    if (n == "activeInHierarchy") {
+        out.t = Node::T::Leaf;
+        out.leaf = BoolLeaf([o] { return o->activeInHierarchy(); }, {});
+        return true;
+    }
+    if (n == "name") {
+        out.t = Node::T::Leaf;
+        out.leaf = TextLeaf(&o->name);
+        return true;
+    }
+    if (n == "childCount") {
+        out.t = Node::T::Leaf;
+        out.leaf = ReadOnlyInt(static_cast<int64_t>(o->childCount()));
+        return true;
+    }
+    if (n == "children") {
+        if (i + 1 >= segs.size() || !segs[i + 1].isIndex) return error = "children needs [i]", false;
+        size_t k = segs[++i].index;
+        if (k >= o->childCount())
+            return error = o->name + " has " + std::to_string(o->childCount()) + " children, no [" + std::to_string(k) + "]", false;
+        out.t = Node::T::Object, out.obj = o->child(k);
+        return true;
+    }
+    if (n == "parent") {
+        out.t = o->parent() ? Node::T::Object : Node::T::Absent, out.obj = o->parent();
+        return true;
+    }
+    if (n == "localPosition")
+        return axisOf(n, [o] { return o->localPosition; }, [o](Vec3 v) { o->localPosition = v; });
+    if (n == "position") return axisOf(n, [o] { return o->position(); }, [o](Vec3 v) { o->SetPosition(v); });
+    if (n == "localScale") return axisOf(n, [o] { return o->localScale; }, [o](Vec3 v) { o->localScale = v; });
+    if (n == "rotation" || n == "localRotation")
+        return axisOf(n, [o] { return o->localRotation; }, [o](Vec3 v) { o->localRotation = v; });
+    if (n == "anchoredPosition") {
+        if (!o->isUI) return error = o->name + " is not a UI element", false;
+        return axisOf(n, [o] { return o->localPosition; }, [o](Vec3 v) { o->localPosition = v; });
+    }
+    if (n == "sortingOrder" || n == "color" || n == "material" || n == "sprite") {
+        if (!o->sprite) return error = o->name + " has no sprite", false;
+        Sprite* s = o->sprite.get();
+        out.t = Node::T::Leaf;
+        if (n == "sortingOrder") out.leaf = IntLeaf(&s->sortingOrder);
+        else if (n == "sprite") out.leaf = TextLeaf(&s->picture);
+        else if (n == "color") {
+            if (i + 1 >= segs.size()) return error = "color needs .r, .g, .b or .a", false;
+            std::string c = segs[++i].name;
+            float* p = c == "r" ? &s->color.r : c == "g" ? &s->color.g : c == "b" ? &s->color.b : c == "a" ? &s->color.a : nullptr;
+            if (!p) return error = "expected r, g, b or a after color", false;
+            out.leaf = FloatLeaf(p);
+        } else {
+            if (i + 1 >= segs.size()) return error = "material needs a parameter name", false;
+            std::string param = segs[++i].name;
+            std::shared_ptr<Material> m = s->material;
+            if (!m->Has(param)) return error = o->name + "'s material has no " + param, false;
+            out.leaf = {[m, param] {
+                            PathValue v;
+                            v.kind = PathValue::Kind::Float, v.f = m->Get(param);
+                            return v;
+                        },
+                        [m, param](const std::string& x, std::string& err) {
+                            float f;
+                            if (!ParseFloat(x, f)) return err = "expected a number, got " + x, false;
+                            m->Set(param, f);
+                            return true;
+                        }};
+        }
+        return true;
+    }
+    if (n == "text") {
+        if (!o->text) return error = o->name + " has no text", false;
+        out.t = Node::T::Leaf, out.leaf = TextLeaf(&o->text->text);
+        return true;
+    }
+    if (n == "value") {
+        if (!o->slider) return error = o->name + " has no slider", false;
+        out.t = Node::T::Leaf, out.leaf = FloatLeaf(&o->slider->value);
+        return true;
+    }
+    if (n == "aspect" || n == "orthographicSize") {
+        if (!o->camera) return error = o->name + " has no camera", false;
+        out.t = Node::T::Leaf;
+        out.leaf = FloatLeaf(n == "aspect" ? &o->camera->aspect : &o->camera->orthographicSize);
+        return true;
+    }
+    // A component on the object by class name, then its fields.
+    for (const auto& c : o->components())
+        if (!c->removed() && n == c->TypeName()) {
+            out.t = Node::T::Field, out.ptr = nullptr, out.type = nullptr;
+            out.obj = reinterpret_cast<GameObject*>(c.get()); // carried as the component itself below
+            out.t = Node::T::Leaf;
+            return error = "address the component's fields through its manager or list", false;
+        }
+    return error = "scene object " + o->name + " has no property " + n, false;
+}
+
+bool Walk(Engine& engine, const std::string& path, Node& node, std::string& error) {
+    std::vector<Segment> segs;
+    if (!Split(path, segs, error)) return false;
+    const std::string& root = segs[0].name;
+    size_t i = 1;
+    if (root == "store") {
+        if (segs.size() != 2 || segs[1].isIndex) return error = "expected store.KEY", false;
+        node.t = Node::T::Store, node.leaf = {};
+        Store* st = engine.store.get();
+        std::string key = segs[1].name;
+        node.leaf.get = [st, key] {
+            PathValue v;
+            if (!st->HasKey(key)) v.kind = PathValue::Kind::Absent;
+            else if (const auto& val = st->values().at(key); std::holds_alternative<int>(val))
+                v.kind = PathValue::Kind::Int, v.i = std::get<int>(val);
+            else v.kind = PathValue::Kind::Float, v.f = std::get<float>(val);
+            return v;
+        };
+        node.leaf.set = [st, key](const std::string& s, std::string& err) {
+            if (s.find('.') != std::string::npos) {
+                float f;
+                if (!ParseFloat(s, f)) return err = "expected a number, got " + s, false;
+                st->SetFloat(key, f);
+            } else {
+                int64_t n;
+                if (!ParseInt(s, n)) return err = "expected a number, got " + s, false;
+                st->SetInt(key, static_cast<int>(n));
+            }
+            return true;
+        };
+        node.t = Node::T::Leaf;
+        return true;
+    }
+    if (root == "GlobalInfo") {
+        if (segs.size() < 2) return error = "expected GlobalInfo.FIELD", false;
+        FieldRef f;
+        auto visitor = [&](const char* n, auto& field) {
+            if (!f && segs[1].name == n) f = {&field, TypeOf<std::remove_cvref_t<decltype(field)>>()};
+        };
+        GlobalInfo::Reflect(visitor);
+        if (!f) return error = "GlobalInfo has no " + segs[1].name, false;
+        node.t = Node::T::Field, node.ptr = f.ptr, node.type = f.type;
+        i = 2;
+    } else {
+        Component* c = engine.scene().FindComponent(root);
+        if (!c) return error = "no " + root + " in the scene", false;
+        // Walk from the component as if it were held by a reference field.
+        static thread_local Component* holder;
+        holder = c;
+        node.t = Node::T::Field, node.ptr = &holder, node.type = nullptr;
+        node.obj = nullptr;
+        // A component node: fields through its table, then its object's properties.
+        for (; i < segs.size(); ++i) {
+            const Segment& s = segs[i];
+            if (s.isIndex) return error = "cannot index " + root, false;
+            FieldRef f;
+            holder->ForEachField([&](const char* n, void* p, const TypeInfo* t) {
+                if (!f && s.name == n) f = {p, t};
+            });
+            if (!f) {
+                if (!ObjectStep(holder->gameObject(), segs, i, node, error)) return false;
+                ++i;
+            } else {
+                node.t = Node::T::Field, node.ptr = f.ptr, node.type = f.type;
+                ++i;
+            }
+            break;
+        }
+        if (i == 1) {
+            node.t = Node::T::Object, node.obj = c->gameObject();
+            // The manager itself: dump shows its fields.
+            node.t = Node::T::Field, node.ptr = &holder, node.type = nullptr;
+        }
+    }
+    for (; i < segs.size(); ++i) {
+        const Segment& s = segs[i];
+        switch (node.t) {
+        case Node::T::Absent: return true; // an absent object reads as none all the way down
+        case Node::T::Leaf:
+        case Node::T::Store:
+        case Node::T::Global: return error = "nothing below " + s.name, false;
+        case Node::T::Object:
+            if (s.isIndex) return error = "cannot index a scene object", false;
+            if (!ObjectStep(node.obj, segs, i, node, error)) return false;
+            break;
+        case Node::T::Field: {
+            const TypeInfo* t = node.type;
+            if (!t) return error = "cannot walk into " + s.name, false;
+            if (t->kind == Kind::List) {
+                if (s.isIndex) {
+                    size_t n = t->size(node.ptr);
+                    if (s.index >= n)
+                        return error = "index [" + std::to_string(s.index) + "] out of range (count " + std::to_string(n) + ")", false;
+                    node.ptr = t->at(node.ptr, s.index), node.type = t->elem;
+                } else if (s.name == "count") {
+                    node.t = Node::T::Leaf, node.leaf = ReadOnlyInt(static_cast<int64_t>(t->size(node.ptr)));
+                } else {
+                    return error = "a list takes [i] or .count, not ." + s.name, false;
+                }
+            } else if (t->kind == Kind::Object) {
+                GameObject* o = *static_cast<GameObject**>(node.ptr);
+                if (!o) {
+                    node.t = Node::T::Absent;
+                    return true;
+                }
+                node.t = Node::T::Object, node.obj = o;
+                --i; // the same segment applies to the object
+            } else if (t->kind == Kind::Component) {
+                Component* c = t->getComponent(node.ptr);
+                if (!c) {
+                    node.t = Node::T::Absent;
+                    return true;
+                }
+                FieldRef f;
+                c->ForEachField([&](const char* n, void* p, const TypeInfo* ft) {
+                    if (!f && s.name == n) f = {p, ft};
+                });
+                if (f) node.ptr = f.ptr, node.type = f.type;
+                else if (!ObjectStep(c->gameObject(), segs, i, node, error)) return false;
+            } else if (t->kind == Kind::Record) {
+                FieldRef f = FindField(node.ptr, t, s.name);
+                if (!f) return error = "no field " + s.name, false;
+                node.ptr = f.ptr, node.type = f.type;
+            } else if (t->kind == Kind::Vec3 && !s.isIndex && (s.name == "x" || s.name == "y" || s.name == "z")) {
+                Vec3* v = static_cast<Vec3*>(node.ptr);
+                node.t = Node::T::Leaf, node.leaf = FloatLeaf(s.name == "x" ? &v->x : s.name == "y" ? &v->y : &v->z);
+            } else {
+                return error = "nothing below " + t->name + " (." + s.name + ")", false;
+            }
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+nlohmann::json Dump(void* ptr, const TypeInfo* t, int depth);
+
+nlohmann::json DumpComponent(Component* c, int depth) {
+    nlohmann::json j = nlohmann::json::object();
+    j["$type"] = c->TypeName();
+    c->ForEachField([&](const char* n, void* p, const TypeInfo* ft) { j[n] = Dump(p, ft, depth + 1); });
+    return j;
+}
+
+nlohmann::json DumpObject(GameObject* o, int depth) {
+    nlohmann::json j;
+    j["name"] = o->name;
+    j["active"] = o->activeSelf();
+    Vec3 p = o->localPosition, w = o->position();
+    j["localPosition"] = {p.x, p.y, p.z};
+    j["position"] = {w.x, w.y, w.z};
+    j["localScale"] = {o->localScale.x, o->localScale.y, o->localScale.z};
+    j["rotation"] = o->localRotation.z;
+    if (o->sprite) {
+        j["sprite"] = o->sprite->picture;
+        j["sortingOrder"] = o->sprite->sortingOrder;
+        j["color"] = {o->sprite->color.r, o->sprite->color.g, o->sprite->color.b, o->sprite->color.a};
+        for (const auto& [k, v] : o->sprite->material->params) j["material"][k] = v;
+    }
+    if (o->text) j["text"] = o->text->text;
+    if (o->slider) j["value"] = o->slider->value;
+    if (o->animator) j["animation"] = o->animator->current;
+    nlohmann::json comps = nlohmann::json::array();
+    for (const auto& c : o->components())
+        if (!c->removed()) comps.push_back(c->TypeName());
+    if (!comps.empty()) j["components"] = comps;
+    nlohmann::json kids = nlohmann::json::array();
+    for (size_t i = 0; i < o->childCount(); ++i)
+        kids.push_back(depth < 3 ? DumpObject(o->child(i), depth + 1) : nlohmann::json(o->child(i)->name));
+    j["children"] = kids;
+    return j;
+}
+
+nlohmann::json Dump(void* ptr, const TypeInfo* t, int depth) {
+    switch (t->kind) {
+    case Kind::Int: return *static_cast<int32_t*>(ptr);
+    case Kind::Float: return *static_cast<float*>(ptr);
+    case Kind::Bool: return *static_cast<bool*>(ptr);
+    case Kind::String: return *static_cast<std::string*>(ptr);
+    case Kind::Vec3: {
+        Vec3 v = *static_cast<Vec3*>(ptr);
+        return {v.x, v.y, v.z};
+    }
+    case Kind::Color: {
+        Color c = *static_cast<Color*>(ptr);
+        return {c.r, c.g, c.b, c.a};
+    }
+    case Kind::Enum: {
+        int32_t e = *static_cast<int32_t*>(ptr);
+        const char* n = t->enumInfo->NameOf(e);
+        return n ? nlohmann::json(n) : nlohmann::json(e);
+    }
+    case Kind::Object: {
+        GameObject* o = *static_cast<GameObject**>(ptr);
+        return o ? nlohmann::json(o->Path()) : nlohmann::json();
+    }
+    case Kind::Component: {
+        Component* c = t->getComponent(ptr);
+        if (!c) return nullptr;
+        return depth > 4 ? nlohmann::json(c->gameObject()->Path()) : DumpComponent(c, depth);
+    }
+    case Kind::List: {
+        nlohmann::json a = nlohmann::json::array();
+        for (size_t i = 0; i < t->size(ptr); ++i) a.push_back(Dump(t->at(ptr, i), t->elem, depth + 1));
+        return a;
+    }
+    case Kind::Record: {
+        nlohmann::json j = nlohmann::json::object();
+        t->forEachField(ptr, [&](const char* n, void* p, const TypeInfo* ft) { j[n] = Dump(p, ft, depth + 1); });
+        return j;
+    }
+    }
+    return nullptr;
+}
+} // namespace
+
+std::string FormatValue(const PathValue& v) {
+    char buf[64];
+    switch (v.kind) {
+    case PathValue::Kind::None: return "none";
+    case PathValue::Kind::Absent: return "absent";
+    case PathValue::Kind::Int: return std::to_string(v.i);
+    case PathValue::Kind::Float:
+        std::snprintf(buf, sizeof buf, "%.6g", v.f);
+        return buf;
+    case PathValue::Kind::Bool: return v.b ? "true" : "false";
+    case PathValue::Kind::Text: return "\"" + v.s + "\"";
+    case PathValue::Kind::Name: return v.s;
+    case PathValue::Kind::Object: return v.s;
+    }
+    return "";
+}
+
+bool GetPath(Engine& engine, const std::string& path, PathValue& out, std::string& error) {
+    Node node;
+    if (!Walk(engine, path, node, error)) return false;
+    out = {};
+    switch (node.t) {
+    case Node::T::Absent: out.kind = PathValue::Kind::None; return true;
+    case Node::T::Leaf:
+    case Node::T::Store: out = node.leaf.get(); return true;
+    case Node::T::Object: out.kind = PathValue::Kind::Object, out.s = node.obj->Path(); return true;
+    case Node::T::Field: {
+        if (!node.type) return error = path + " is a manager; use dump", false;
+        if (node.type->kind == Kind::Object) {
+            GameObject* o = *static_cast<GameObject**>(node.ptr);
+            if (!o) out.kind = PathValue::Kind::None;
+            else out.kind = PathValue::Kind::Object, out.s = o->Path();
+            return true;
+        }
+        if (node.type->kind == Kind::Component) {
+            Component* c = node.type->getComponent(node.ptr);
+            if (!c) out.kind = PathValue::Kind::None;
+            else out.kind = PathValue::Kind::Object, out.s = c->gameObject()->Path();
+            return true;
+        }
+        Leaf leaf = FieldLeaf(node.ptr, node.type, path.substr(path.find_last_of('.') + 1));
+        if (!leaf.get) return error = path + " is a " + node.type->name + "; use dump", false;
+        out = leaf.get();
+        return true;
+    }
+    case Node::T::Global: break;
+    }
+    return error = "cannot read " + path, false;
+}
+
+bool SetPath(Engine& engine, const std::string& path, const std::string& value, std::string& error) {
+    Node node;
+    if (!Walk(engine, path, node, error)) return false;
+    if (node.t == Node::T::Absent) return error = path + " is absent", false;
+    Leaf leaf = node.t == Node::T::Field && node.type
+                    ? FieldLeaf(node.ptr, node.type, path.substr(path.find_last_of('.') + 1))
+                    : node.leaf;
+    if (node.t == Node::T::Field && node.type && node.type->kind == Kind::Object) {
+        GameObject** slot = static_cast<GameObject**>(node.ptr);
+        if (value == "none") return *slot = nullptr, true;
+        GameObject* o = engine.scene().Find(value);
+        if (!o) return error = "no object " + value, false;
+        return *slot = o, true;
+    }
+    if (!leaf.set) return error = path + " cannot be written", false;
+    return leaf.set(value, error);
+}
+
+bool DumpPath(Engine& engine, const std::string& path, nlohmann::json& out, std::string& error) {
+    Node node;
+    if (!Walk(engine, path, node, error)) return false;
+    switch (node.t) {
+    case Node::T::Absent: out = nullptr; return true;
+    case Node::T::Leaf:
+    case Node::T::Store: {
+        PathValue v = node.leaf.get();
+        out = FormatValue(v);
+        return true;
+    }
+    case Node::T::Object: out = DumpObject(node.obj, 0); return true;
+    case Node::T::Field:
+        if (!node.type) out = DumpComponent(*static_cast<Component**>(node.ptr), 0);
+        else if (node.type->kind == Kind::Object && *static_cast<GameObject**>(node.ptr))
+            out = DumpObject(*static_cast<GameObject**>(node.ptr), 0);
+        else out = Dump(node.ptr, node.type, 0);
+        return true;
+    case Node::T::Global: break;
+    }
+    return error = "cannot dump " + path, false;
+}

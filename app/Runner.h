@@ -1,0 +1,45 @@
+// The headless runner: drives the real game from a script of commands (time, taps, calls,
+// reads and checks of state, events, restarts, the advertising service), prints the results and
+// closes with "N passed, N failed". Exit code 0 when all passed, 1 after a failed check, 2 after
+// an error (a command that cannot run ends the script).
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class GameApp;
+
+class ScriptRunner {
+public:
+    ScriptRunner(GameApp& app, std::ostream& out);
+
+    int Run(std::istream& script);
+
+    // Saves the current frame as PNG; set by the binding.
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
+    // Called after every frame (the window draws it).
+    std::function<void()> afterFrame;
+    // The game's own taps by id, and its advertising-service commands; false with a message.
+    std::function<bool(const std::string& clickId, std::string& error)> tapClickId;
+    std::function<bool(const std::string& restaurant, std::string& error)> tapRestaurant;
+    std::function<bool(const std::string& command, std::string& error)> adsCommand;
+
+private:
+    bool Execute(const std::vector<std::string>& tokens, int line, std::string& error);
+    void Frame(float dt);
+    void Drain();
+    void Check(bool ok, int line, const std::string& detail);
+    bool Expect(const std::vector<std::string>& t, int line, std::string& error);
+
+    GameApp& app_;
+    std::ostream& out_;
+    float dt_ = 1.0f / 60.0f;
+    std::vector<std::string> events_;
+    int passed_ = 0, failed_ = 0;
+};
+
+// Splits a script line into tokens: blanks separate, "double quotes" keep blanks, # starts a comment.
+bool TokenizeScriptLine(const std::string& line, std::vector<std::string>& tokens, std::string& error);

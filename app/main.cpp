@@ -1,0 +1,170 @@
+// Start-up: the game in a window, or the headless runner driving a script.
+//
+//   shortorder [--save-dir DIR] [--content DIR] [--seed N] [--screen WxH]
+//   shortorder --headless --script FILE|- [same options]
+//   shortorder --script FILE                (the script runs in the window, drawing every frame)
+
+#include "app/GameApp.h"
+#include "app/GameHooks.h"
+#include "app/Runner.h"
+#include "platform/Invoke.h"
+#include "platform/headless/TempDir.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "screens/UIManager.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+struct Args {
+    bool headless = false;
+    std::string script, saveDir, contentDir = SHORTORDER_CONTENT_DIR;
+    bool seeded = false;
+    unsigned long long seed = 0;
+    int width = 1280, height = 720;
+};
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr,
+                 "shortorder: %s\n"
+                 "usage: shortorder [--headless] [--script FILE|-] [--save-dir DIR] [--content DIR] [--seed N] "
+                 "[--screen WxH]\n",
+                 problem.c_str());
+    return 2;
+}
+
+bool Parse(int argc, char** argv, Args& a, std::string& problem) {
+    for (int i = 1; i < argc; ++i) {
+        std::string k = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return problem = k + " needs a value", false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (k == "--headless") a.headless = true;
+        else if (k == "--script") {
+            if (!value(a.script)) return false;
+        } else if (k == "--save-dir") {
+            if (!value(a.saveDir)) return false;
+        } else if (k == "--content") {
+            if (!value(a.contentDir)) return false;
+        } else if (k == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            a.seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end) return problem = "--seed needs a number", false;
+            a.seeded = true;
+        } else if (k == "--screen") {
+            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &a.width, &a.height) != 2 || a.width <= 0 ||
+                a.height <= 0)
+                return problem = "--screen needs WxH, e.g. 1280x720", false;
+        } else return problem = "unknown option " + k, false;
+    }
+    if (a.headless && a.script.empty()) return problem = "--headless needs --script FILE", false;
+    return true;
+}
+
+// Window buttons and keys that act like the game's own buttons.
+void CallIfPresent(Engine& e, const char* target) {
+    std::string error;
+    Component* c = nullptr;
+    const Operation* op = nullptr;
+    if (FindOperation(e.scene(), target, c, op, error)) CallOperation(e.scene(), target, "", "", error);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    std::string problem;
+    if (!Parse(argc, argv, a, problem)) return Usage(problem);
+
+    std::unique_ptr<TempDir> temp;
+    if (a.saveDir.empty()) {
+        if (!a.script.empty()) {
+            temp = std::make_unique<TempDir>(); // scripted runs never share stored settings
+            a.saveDir = temp->path();
+        } else {
+            a.saveDir = sdl::UserDataDir();
+        }
+    }
+
+    GameOptions options;
+    options.contentDir = a.contentDir;
+    options.saveDir = a.saveDir;
+    options.seeded = a.seeded;
+    options.seed = a.seed;
+    options.screenWidth = static_cast<float>(a.width);
+    options.screenHeight = static_cast<float>(a.height);
+    GameApp app(options);
+
+    std::unique_ptr<sdl::Window> window;
+    std::unique_ptr<AudioDevice> audio;
+    std::string error;
+    if (!a.headless) {
+        window = sdl::Window::Open(a.contentDir, a.width, a.height, "Short Order", error);
+        if (!window) {
+            std::fprintf(stderr, "shortorder: cannot open the window: %s\n", error.c_str());
+            return 1;
+        }
+        audio = sdl::CreateAudio(a.contentDir, error);
+        if (!audio) std::fprintf(stderr, "shortorder: playing without sound: %s\n", error.c_str());
+        app.audio = [&audio] { return audio.get(); };
+        app.openUrl = [&window](const std::string& url) { window->OpenURL(url); };
+    }
+    if (!app.Start(error)) {
+        std::fprintf(stderr, "shortorder: %s\n", error.c_str());
+        return 1;
+    }
+
+    if (!a.script.empty()) {
+        std::ifstream file;
+        std::istream* in = &std::cin;
+        if (a.script != "-") {
+            file.open(a.script);
+            if (!file) return Usage("cannot read the script " + a.script);
+            in = &file;
+        }
+        ScriptRunner runner(app, std::cout);
+        InstallGameHooks(runner, app);
+        runner.screenshot = [&app, &a](const std::string& file, std::string& err) {
+            return sdl::SaveScreenshot(app.engine(), a.contentDir, file, err);
+        };
+        if (window) {
+            runner.afterFrame = [&] {
+                sdl::WindowEvents ignore;
+                window->PumpEvents(app.engine(), ignore);
+                window->Draw(app.engine());
+            };
+        }
+        return runner.Run(*in);
+    }
+
+    // The window's main loop: one engine step per displayed frame.
+    app.engine().events.echoToStderr = true;
+    bool running = true;
+    sdl::WindowEvents events;
+    events.onBack = [&] { CallIfPresent(app.engine(), "UIManager.OnBtnBackClick"); };
+    events.onFocusLost = [&] {
+        UIManager* ui = UIManager::Instance();
+        if (ui && ui->m_SelectedMenu == EnumMenus::GamePlay) CallIfPresent(app.engine(), "UIManager.OnBtnPause");
+    };
+    events.onClose = [&] { running = false; };
+    auto last = std::chrono::steady_clock::now();
+    while (running && !app.engine().quitRequested()) {
+        window->PumpEvents(app.engine(), events);
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (dt > 0.1f) dt = 0.1f; // a long stall (a dragged window) must not fast-forward the kitchen
+        app.engine().Step(dt);
+        app.engine().events.Clear();
+        window->Draw(app.engine());
+    }
+    return 0;
+}

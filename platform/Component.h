@@ -1,0 +1,52 @@
+// A component attached to a scene object. The engine calls Awake when the scene is built (or the
+// component is copied), Start before its first frame tick, and Update on every frame while the
+// component's object is active in the hierarchy.
+#pragma once
+
+#include "platform/Operation.h"
+#include "platform/Reflect.h"
+
+#include <memory>
+#include <vector>
+
+class GameObject;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    // Runs once, when the scene has been built and every reference is set.
+    virtual void Awake() {}
+    // Runs once, before the first Update, on the first frame the object is active.
+    virtual void Start() {}
+    // Runs on every frame while the object is active in the hierarchy.
+    virtual void Update() {}
+    // The player tapped this component's sprite (a world sprite that takes taps).
+    virtual void OnTap() {}
+
+    virtual const char* TypeName() const = 0;
+    virtual void ForEachField(const FieldFn& fn) = 0;
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // The operations buttons and the runner may call; none by default.
+    virtual const std::vector<Operation>* Operations() const { return nullptr; }
+
+    GameObject* gameObject() const { return gameObject_; }
+    bool started() const { return started_; }
+    bool removed() const { return removed_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    bool started_ = false;
+    bool awoken_ = false;
+    bool removed_ = false; // taken off its object; erased at the end of the frame
+};
+
+// Declares the reflection and copy plumbing of a component class named Name.
+#define SO_COMPONENT(Name)                                                                                   \
+public:                                                                                                      \
+    static constexpr const char* kTypeName = #Name;                                                          \
+    const char* TypeName() const override { return kTypeName; }                                              \
+    void ForEachField(const FieldFn& fn) override { reflect_detail::ForEachRecordField<Name>(this, fn); }    \
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Name>(*this); }

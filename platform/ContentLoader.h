@@ -1,0 +1,43 @@
+// Builds the authored scene from content/scene/*.json. The scene file lists objects (a tree of
+// names, transforms, widgets and components); component keys are the declared field names, and
+// references to objects are "/"-separated name paths ("Kitchen/Donut/Fryer1", or "./Child" from
+// the component's own object). Bad content stops loading with one message naming the file, the
+// JSON path and what was expected; nothing of the bad scene is left behind.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class Component;
+class Scene;
+
+class ComponentRegistry {
+public:
+    template <class T>
+    void Add() {
+        factories_[T::kTypeName] = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    std::unique_ptr<Component> Create(const std::string& type) const;
+    bool Has(const std::string& type) const { return factories_.count(type) != 0; }
+
+private:
+    std::map<std::string, std::function<std::unique_ptr<Component>()>> factories_;
+};
+
+class SceneContent {
+public:
+    // Reads and checks the JSON files of contentDir/scene (main.json and what it includes).
+    bool Read(const std::string& contentDir, std::string& error);
+    // Builds the read content into scene (appending roots); false with a message on bad content,
+    // and then the scene holds none of it.
+    bool Build(Scene& scene, const ComponentRegistry& registry, std::string& error) const;
+
+    struct Data;
+    SceneContent();
+    ~SceneContent();
+
+private:
+    std::unique_ptr<Data> data_;
+};

@@ -1,0 +1,200 @@
+#include "platform/Engine.h"
+
+#include "platform/Application.h"
+#include "platform/Invoke.h"
+#include "platform/View.h"
+
+#include <cmath>
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() : scene_(std::make_unique<Scene>()) {
+    g_current = this;
+    auto hookScene = [this](Scene& s) {
+        s.onComponentGone = [this](Component* c) { scheduler.CancelOwner(c); };
+        s.onObjectGone = [this](GameObject* o) {
+            tweens.KillTarget(o);
+            if (dragging_ == o) dragging_ = nullptr;
+        };
+    };
+    hookScene(*scene_);
+}
+
+Engine::~Engine() {
+    // Routines and calls may refer to components; drop them before the scene goes.
+    scheduler.Clear();
+    tweens.Clear();
+    scene_.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+bool Engine::LoadFirstScene(SceneBuilder builder, std::string& error) {
+    builder_ = std::move(builder);
+    if (!builder_(*scene_, error)) return false;
+    ApplyScreen();
+    scene_->AwakeNew();
+    return true;
+}
+
+void Engine::Step(float dt) {
+    deltaTime = dt;
+    time += dt;
+    ++frameCount;
+    ApplyScreen();
+
+    std::vector<ScreenTap> taps;
+    taps.swap(taps_);
+    for (const auto& t : taps) DeliverTap(t);
+
+    scene_->RunStarts();
+    scene_->RunUpdates();
+    scheduler.ResumeRoutines(frameCount, time);
+    scheduler.RunDueCalls(time);
+    tweens.Advance(dt);
+    AdvanceAnimators(dt);
+    scene_->FlushDestroyed();
+    if (reloadRequested_) Reload();
+}
+
+void Engine::Reload() {
+    reloadRequested_ = false;
+    scene_->ClearForReload();
+    std::string error;
+    if (!builder_ || !builder_(*scene_, error)) {
+        Log::Error("scene reload failed: " + error);
+        RequestQuit();
+        return;
+    }
+    ApplyScreen();
+    scene_->AwakeNew();
+    events.Record("reload");
+}
+
+void Engine::AdvanceAnimators(float dt) {
+    scene_->ForEach([dt](GameObject* o) {
+        if (!o->animator || !o->activeInHierarchy()) return;
+        o->animator->time += dt;
+        if (const std::string* frame = o->animator->CurrentFrame())
+            if (o->sprite && o->sprite->picture != *frame) o->sprite->picture = *frame;
+    });
+}
+
+GameObject* Engine::canvas() const {
+    for (const auto& r : scene_->roots())
+        if (r->isUI && !r->parent()) return r.get();
+    return nullptr;
+}
+
+GameObject* Engine::mainCamera() const {
+    GameObject* cam = nullptr;
+    scene_->ForEach([&](GameObject* o) {
+        if (!cam && o->camera) cam = o;
+    });
+    return cam;
+}
+
+void Engine::ApplyScreen() {
+    float s = screenHeight / kReferenceHeight;
+    for (const auto& r : scene_->roots()) {
+        if (!r->isUI) continue;
+        r->localPosition = {screenWidth / 2, screenHeight / 2, 0};
+        r->localScale = {s, s, 1};
+        r->rectSize = {screenWidth / s, kReferenceHeight};
+    }
+    if (GameObject* cam = mainCamera()) cam->camera->aspect = screenWidth / screenHeight;
+}
+
+bool Engine::DeliverTap(ScreenTap tap) {
+    float y = screenHeight - tap.y;
+    GameObject* hit = HitTest(*scene_, mainCamera(), tap.x, y, screenWidth, screenHeight);
+    if (!hit) return false;
+    std::string error;
+    if (hit->isUI) {
+        if (hit->slider) {
+            PointerDown(tap);
+            PointerUp(tap);
+        } else if (hit->button && hit->button->interactable) {
+            for (const auto& b : hit->button->onClick)
+                if (!CallBinding(*scene_, b, error)) Log::Error("button " + hit->name + ": " + error);
+        }
+        return true;
+    }
+    for (size_t i = 0; i < hit->components().size(); ++i) {
+        Component* c = hit->components()[i].get();
+        if (!c->removed()) c->OnTap();
+    }
+    return true;
+}
+
+void Engine::PointerDown(ScreenTap at) {
+    GameObject* hit = HitTest(*scene_, mainCamera(), at.x, screenHeight - at.y, screenWidth, screenHeight);
+    if (hit && hit->isUI && hit->slider) {
+        dragging_ = hit;
+        PointerMove(at);
+    } else if (hit && hit->isUI && hit->button) {
+        hit->button->pressed = true;
+        dragging_ = hit;
+    } else {
+        QueueTap(at); // sprites take a tap as the finger touches down
+    }
+}
+
+void Engine::PointerMove(ScreenTap at) {
+    if (!dragging_ || !dragging_->slider) return;
+    Vec3 local = dragging_->WorldMatrix().Inverse().Apply({at.x, screenHeight - at.y, 0});
+    LocalRect r = RectOf(dragging_);
+    float t = r.x1 > r.x0 ? Clamp01((local.x - r.x0) / (r.x1 - r.x0)) : 0;
+    Slider& s = *dragging_->slider;
+    float v = s.minValue + t * (s.maxValue - s.minValue);
+    if (v == s.value) return;
+    s.value = v;
+    std::string error;
+    for (const auto& b : s.onValueChanged)
+        if (!CallBinding(*scene_, b, error)) Log::Error("slider " + dragging_->name + ": " + error);
+}
+
+void Engine::PointerUp(ScreenTap at) {
+    if (dragging_ && dragging_->button) {
+        dragging_->button->pressed = false;
+        GameObject* pressed = dragging_;
+        dragging_ = nullptr;
+        // A press that ends on the same button is a click.
+        if (HitTest(*scene_, mainCamera(), at.x, screenHeight - at.y, screenWidth, screenHeight) == pressed)
+            QueueTap(at);
+        return;
+    }
+    dragging_ = nullptr;
+}
+
+void Engine::RequestQuit() {
+    quitRequested_ = true;
+    events.Record("quit");
+}
+
+void Engine::OpenURL(const std::string& address) {
+    events.Record("url " + address);
+    if (openUrl) openUrl(address);
+}
+
+namespace Time {
+float deltaTime() { return g_current ? g_current->deltaTime : 0; }
+double time() { return g_current ? g_current->time : 0; }
+} // namespace Time
+
+Random& Rng() { return g_current->random; }
+Store& Prefs() { return *g_current->store; }
+void StartRoutine(Component* owner, Routine routine) { g_current->scheduler.Start(owner, std::move(routine)); }
+void InvokeLater(Component* owner, std::function<void()> fn, float seconds) {
+    g_current->scheduler.Invoke(owner, std::move(fn), seconds);
+}
+
+namespace Application {
+void ReloadScene() { g_current->RequestReload(); }
+void KeepAcrossLoads(GameObject* obj) { g_current->KeepAcrossLoads(obj); }
+void Quit() { g_current->RequestQuit(); }
+void OpenURL(const std::string& address) { g_current->OpenURL(address); }
+} // namespace Application

@@ -1,0 +1,112 @@
+// The engine: one scene, the clock, scheduling, tweens, input, the store, audio and the other
+// services, and the frame step that runs them in a fixed order:
+//   1. taps received since the last frame, oldest first;
+//   2. start steps of components that have not started;
+//   3. frame ticks of the active components, in scene order;
+//   4. timed routines whose wait is over;
+//   5. delayed calls that have come due, in the order they fall due;
+//   6. tweens and animators advance; tween completions fire;
+//   7. objects marked for destruction are destroyed (and a requested reload happens);
+//   8. (the binding draws the frame).
+#pragma once
+
+#include "platform/Audio.h"
+#include "platform/Events.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Scheduler.h"
+#include "platform/Store.h"
+#include "platform/Tween.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AdsService;
+
+struct ScreenTap {
+    float x, y; // pixels from the top-left corner of the screen
+};
+
+class Engine {
+public:
+    // Builds the scene content into the scene; returns false with a message on bad content.
+    using SceneBuilder = std::function<bool(Scene& scene, std::string& error)>;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this run (one at a time).
+    static Engine* Current();
+
+    // Builds the first scene. False with a message when the content is bad.
+    bool LoadFirstScene(SceneBuilder builder, std::string& error);
+    // Runs one frame of dt seconds (steps 1 to 7).
+    void Step(float dt);
+
+    Scene& scene() { return *scene_; }
+
+    // Clock.
+    double time = 0;        // seconds since the game started
+    float deltaTime = 0;    // seconds of the current frame
+    uint64_t frameCount = 0;
+
+    Scheduler scheduler;
+    TweenManager tweens;
+    Random random;
+    EventLog events;
+    std::unique_ptr<Store> store = std::make_unique<Store>();
+    AudioDevice* audio = nullptr; // may be none
+    AdsService* ads = nullptr;    // may be none
+
+    // The screen in pixels; sets the camera's aspect ratio and the canvas.
+    float screenWidth = 1280, screenHeight = 720;
+    static constexpr float kReferenceHeight = 1080; // UI units of the canvas height
+
+    // Input.
+    void QueueTap(ScreenTap tap) { taps_.push_back(tap); }
+    // Delivers a tap at once through the hit test; true when something took it.
+    bool DeliverTap(ScreenTap tap);
+    // Pointer drag on a slider (press, move, release), in screen pixels from the top-left.
+    void PointerDown(ScreenTap at);
+    void PointerMove(ScreenTap at);
+    void PointerUp(ScreenTap at);
+
+    // Application control.
+    void RequestReload() { reloadRequested_ = true; }
+    void KeepAcrossLoads(GameObject* obj) { scene_->Keep(obj); }
+    void RequestQuit();
+    bool quitRequested() const { return quitRequested_; }
+    std::function<void(const std::string&)> openUrl; // the binding opens the address
+    void OpenURL(const std::string& address);
+
+    // Lays out the canvas and the camera for the current screen size.
+    void ApplyScreen();
+    GameObject* canvas() const;
+    GameObject* mainCamera() const;
+
+private:
+    void Reload();
+    void AdvanceAnimators(float dt);
+    std::unique_ptr<Scene> scene_;
+    SceneBuilder builder_;
+    std::vector<ScreenTap> taps_;
+    bool reloadRequested_ = false;
+    bool quitRequested_ = false;
+    GameObject* dragging_ = nullptr;
+};
+
+// The clock of the running engine.
+namespace Time {
+float deltaTime();
+double time();
+} // namespace Time
+
+// The running engine's services, for game code.
+Random& Rng();
+Store& Prefs();
+void StartRoutine(Component* owner, Routine routine);
+void InvokeLater(Component* owner, std::function<void()> fn, float seconds);

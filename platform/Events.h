@@ -1,0 +1,23 @@
+// The record of what the game did outward (sounds, music, log lines, reloads, links, quit, ad
+// requests), one line each. The runner prints and checks it; the window build only logs to stderr.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class EventLog {
+public:
+    void Record(std::string line);
+    const std::vector<std::string>& lines() const { return lines_; }
+    void Clear() { lines_.clear(); }
+    bool echoToStderr = false;
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// The log with information and error lines.
+namespace Log {
+void Info(const std::string& text);
+void Error(const std::string& text);
+} // namespace Log

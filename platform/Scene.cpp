@@ -1,0 +1,188 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+std::atomic<uint64_t> g_generation{1};
+
+void CopyInto(const GameObject& from, GameObject& to) {
+    to.localPosition = from.localPosition;
+    to.localScale = from.localScale;
+    to.localRotation = from.localRotation;
+    to.isUI = from.isUI;
+    to.anchor = from.anchor;
+    to.rectSize = from.rectSize;
+    to.SetActive(from.activeSelf());
+    if (from.sprite) to.sprite = std::make_unique<Sprite>(*from.sprite); // shares the material
+    if (from.text) to.text = std::make_unique<UIText>(*from.text);
+    if (from.slider) to.slider = std::make_unique<Slider>(*from.slider);
+    if (from.button) to.button = std::make_unique<Button>(*from.button);
+    if (from.animator) to.animator = std::make_unique<Animator>(*from.animator);
+    if (from.camera) to.camera = std::make_unique<Camera>(*from.camera);
+}
+} // namespace
+
+Scene::Scene() : generation_(g_generation++) {}
+Scene::~Scene() = default;
+
+GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(name);
+    obj->scene_ = this;
+    obj->parent_ = parent;
+    GameObject* raw = obj.get();
+    (parent ? parent->children_ : roots_).push_back(std::move(obj));
+    return raw;
+}
+
+GameObject* Scene::Instantiate(const GameObject* original, GameObject* parent) {
+    if (!original) return nullptr;
+    GameObject* copy = CreateObject(original->name, parent);
+    CopyInto(*original, *copy);
+    for (const auto& c : original->components_) {
+        if (c->removed()) continue;
+        auto clone = c->Clone();
+        clone->started_ = false;
+        clone->awoken_ = false;
+        copy->AddComponent(std::move(clone));
+    }
+    for (const auto& child : original->children_)
+        if (!child->destroy_) Instantiate(child.get(), copy);
+    if (!parent || parent->scene_ == this) AwakeTree(copy);
+    return copy;
+}
+
+void Scene::Destroy(GameObject* obj) {
+    if (!obj || obj->destroy_) return;
+    obj->destroy_ = true;
+    anyDestroyed_ = true;
+    for (auto& c : obj->children_) Destroy(c.get());
+}
+
+GameObject* Scene::Find(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (const auto& r : roots_) {
+        if (r->name != first || r->destroy_) continue;
+        if (slash == std::string::npos) return r.get();
+        if (GameObject* found = r->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+Component* Scene::FindComponent(const std::string& typeName) const {
+    Component* found = nullptr;
+    ForEach([&](GameObject* o) {
+        if (found) return;
+        for (const auto& c : o->components())
+            if (!c->removed() && typeName == c->TypeName()) {
+                found = c.get();
+                return;
+            }
+    });
+    return found;
+}
+
+void Scene::ForEach(const std::function<void(GameObject*)>& fn) const {
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+        fn(o);
+        for (size_t i = 0; i < o->children_.size(); ++i) walk(o->children_[i].get());
+    };
+    for (size_t i = 0; i < roots_.size(); ++i) walk(roots_[i].get());
+}
+
+void Scene::AwakeTree(GameObject* o) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->awoken_ || c->removed_) continue;
+        c->awoken_ = true;
+        c->Awake();
+    }
+    for (size_t i = 0; i < o->children_.size(); ++i) AwakeTree(o->children_[i].get());
+}
+
+void Scene::AwakeNew() {
+    for (size_t i = 0; i < roots_.size(); ++i) AwakeTree(roots_[i].get());
+}
+
+void Scene::StartTree(GameObject* o) {
+    if (!o->active_ || o->destroy_) return;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->started_ || c->removed_ || !c->awoken_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    for (size_t i = 0; i < o->children_.size(); ++i) StartTree(o->children_[i].get());
+}
+
+void Scene::RunStarts() {
+    for (size_t i = 0; i < roots_.size(); ++i) StartTree(roots_[i].get());
+}
+
+void Scene::UpdateTree(GameObject* o) {
+    if (!o->active_ || o->destroy_) return;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->started_ && !c->removed_ && o->active_) c->Update();
+    }
+    for (size_t i = 0; i < o->children_.size(); ++i) UpdateTree(o->children_[i].get());
+}
+
+void Scene::RunUpdates() {
+    for (size_t i = 0; i < roots_.size(); ++i) UpdateTree(roots_[i].get());
+}
+
+void Scene::OnComponentRemoved(Component* c) {
+    anyRemoved_ = true;
+    if (onComponentGone) onComponentGone(c);
+}
+
+void Scene::Forget(GameObject* o) {
+    for (auto& c : o->children_) Forget(c.get());
+    for (auto& c : o->components_)
+        if (onComponentGone) onComponentGone(c.get());
+    if (onObjectGone) onObjectGone(o);
+    kept_.erase(std::remove(kept_.begin(), kept_.end(), o), kept_.end());
+}
+
+bool Scene::FlushTree(std::vector<std::unique_ptr<GameObject>>& list) {
+    bool any = false;
+    for (size_t i = 0; i < list.size();) {
+        GameObject* o = list[i].get();
+        if (o->destroy_) {
+            Forget(o);
+            list.erase(list.begin() + static_cast<long>(i));
+            any = true;
+            continue;
+        }
+        if (anyRemoved_) {
+            auto& comps = o->components_;
+            comps.erase(std::remove_if(comps.begin(), comps.end(), [](const auto& c) { return c->removed_; }),
+                        comps.end());
+        }
+        FlushTree(o->children_);
+        ++i;
+    }
+    return any;
+}
+
+void Scene::FlushDestroyed() {
+    if (!anyDestroyed_ && !anyRemoved_) return;
+    FlushTree(roots_);
+    anyDestroyed_ = false;
+    anyRemoved_ = false;
+}
+
+void Scene::Keep(GameObject* root) {
+    if (!root) return;
+    if (root->parent_) root->SetParent(nullptr, true);
+    if (std::find(kept_.begin(), kept_.end(), root) == kept_.end()) kept_.push_back(root);
+}
+
+void Scene::ClearForReload() {
+    for (auto& r : roots_)
+        if (std::find(kept_.begin(), kept_.end(), r.get()) == kept_.end()) Destroy(r.get());
+    FlushDestroyed();
+    generation_ = g_generation++;
+}

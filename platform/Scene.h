@@ -1,0 +1,77 @@
+// The loaded scene: the roots of the object tree, in scene order, and the component life cycle.
+// Objects are destroyed at the end of the frame in which they were marked.
+#pragma once
+
+#include "platform/GameObject.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // A deep copy of original (its children, widgets and components) placed under parent as
+    // the last child, keeping the original's local values. The copies' components are awoken.
+    GameObject* Instantiate(const GameObject* original, GameObject* parent);
+    // Marks obj and everything below it; they go at the end of the frame.
+    void Destroy(GameObject* obj);
+
+    // An object by a "/"-separated path of names from a root, or nullptr.
+    GameObject* Find(const std::string& path) const;
+    Component* FindComponent(const std::string& typeName) const;
+    template <class T>
+    T* FindComponent() const {
+        T* found = nullptr;
+        ForEach([&](GameObject* o) {
+            if (!found)
+                for (const auto& c : o->components())
+                    if (!c->removed())
+                        if (auto* t = dynamic_cast<T*>(c.get())) {
+                            found = t;
+                            break;
+                        }
+        });
+        return found;
+    }
+    // Every object, depth first in scene order.
+    void ForEach(const std::function<void(GameObject*)>& fn) const;
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    // Changes on every load of the scene, across the whole run.
+    uint64_t generation() const { return generation_; }
+
+    // Life-cycle steps, called by the engine.
+    void AwakeNew();
+    void RunStarts();
+    void RunUpdates();
+    void FlushDestroyed();
+
+    // Reload support.
+    void Keep(GameObject* root);
+    void ClearForReload();
+
+    // Called when a component is taken off or destroyed, so nothing it owns runs again.
+    std::function<void(Component*)> onComponentGone;
+    std::function<void(GameObject*)> onObjectGone;
+    void OnComponentRemoved(Component* c);
+
+private:
+    friend class GameObject;
+    void StartTree(GameObject* o);
+    void UpdateTree(GameObject* o);
+    void AwakeTree(GameObject* o);
+    void Forget(GameObject* o);
+    bool FlushTree(std::vector<std::unique_ptr<GameObject>>& list);
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<GameObject*> kept_;
+    uint64_t generation_;
+    bool anyDestroyed_ = false;
+    bool anyRemoved_ = false;
+};

@@ -1,0 +1,311 @@
+#include "platform/Tween.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+#include <unordered_map>
+
+struct TweenData {
+    uint64_t id = 0;
+    GameObject* target = nullptr;
+    TweenProperty prop = TweenProperty::Position;
+    Vec3 given;  // the value passed at creation (the end, or the from value of From())
+    Vec3 start, end;
+    bool fromApplied = false, relative = false, captured = false;
+    float duration = 0, delay = 0;
+    Ease ease = Ease::OutSine;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    std::function<void()> onComplete;
+
+    // Run-time.
+    float delayLeft = 0, elapsed = 0;
+    int loopsDone = 0;
+    bool killed = false, begun = false;
+
+    // A sequence plays its steps in order.
+    bool isSequence = false;
+    std::vector<std::unique_ptr<TweenData>> steps;
+    size_t current = 0;
+};
+
+struct TweenManager::Impl {
+    std::vector<std::unique_ptr<TweenData>> live;
+    std::unordered_map<uint64_t, TweenData*> byId;
+    uint64_t nextId = 1;
+
+    TweenData* Get(uint64_t id) {
+        auto it = byId.find(id);
+        return it == byId.end() ? nullptr : it->second;
+    }
+};
+
+namespace {
+TweenManager::Impl& M() { return Engine::Current()->tweens.impl(); }
+
+Vec3 Read(const GameObject* o, TweenProperty p) {
+    switch (p) {
+    case TweenProperty::Position: return o->position();
+    case TweenProperty::PositionX: return {o->position().x, 0, 0};
+    case TweenProperty::PositionY: return {o->position().y, 0, 0};
+    case TweenProperty::LocalPositionY: return {o->localPosition.y, 0, 0};
+    case TweenProperty::LocalScale: return o->localScale;
+    case TweenProperty::LocalRotation: return o->localRotation;
+    }
+    return {};
+}
+
+void Write(GameObject* o, TweenProperty p, const Vec3& v) {
+    switch (p) {
+    case TweenProperty::Position: o->SetPosition(v); break;
+    case TweenProperty::PositionX: {
+        Vec3 w = o->position();
+        o->SetPosition({v.x, w.y, w.z});
+        break;
+    }
+    case TweenProperty::PositionY: {
+        Vec3 w = o->position();
+        o->SetPosition({w.x, v.x, w.z});
+        break;
+    }
+    case TweenProperty::LocalPositionY: o->localPosition.y = v.x; break;
+    case TweenProperty::LocalScale: o->localScale = v; break;
+    case TweenProperty::LocalRotation: o->localRotation = v; break;
+    }
+}
+
+TweenHandle Create(GameObject* target, TweenProperty prop, const Vec3& value, float duration) {
+    auto& m = M();
+    auto t = std::make_unique<TweenData>();
+    t->id = m.nextId++;
+    t->target = target;
+    t->prop = prop;
+    t->given = value;
+    t->end = value;
+    t->duration = duration;
+    m.byId[t->id] = t.get();
+    TweenHandle h(t->id);
+    m.live.push_back(std::move(t));
+    return h;
+}
+
+void Capture(TweenData& t) {
+    if (t.captured || !t.target) return;
+    t.captured = true;
+    if (t.fromApplied) return; // start and end were fixed by From()
+    t.start = Read(t.target, t.prop);
+    t.end = t.relative ? t.start + t.given : t.given;
+}
+
+void Apply(TweenData& t, float progress) {
+    if (!t.target) return;
+    bool backward = t.loopType == LoopType::Yoyo && t.loopsDone % 2 == 1;
+    float e = Evaluate(t.ease, backward ? 1 - progress : progress);
+    Write(t.target, t.prop, t.start + (t.end - t.start) * e);
+}
+
+bool Contains(const TweenData& t, const GameObject* target) {
+    if (t.target == target) return true;
+    for (const auto& s : t.steps)
+        if (Contains(*s, target)) return true;
+    return false;
+}
+
+// Advances a tween by dt; returns the time left over once it has finished (or -1 while running).
+float AdvanceOne(TweenData& t, float dt);
+
+float AdvanceSequence(TweenData& t, float dt) {
+    while (dt >= 0) {
+        if (t.current >= t.steps.size()) {
+            ++t.loopsDone;
+            if (t.loops >= 0 && t.loopsDone >= t.loops) return dt;
+            t.current = 0;
+            for (auto& s : t.steps) s->delayLeft = s->delay, s->elapsed = 0, s->loopsDone = 0, s->begun = false;
+            if (t.steps.empty()) return dt;
+        }
+        TweenData& step = *t.steps[t.current];
+        float left = AdvanceOne(step, dt);
+        if (left < 0) return -1;
+        if (step.onComplete) step.onComplete();
+        ++t.current;
+        dt = left;
+    }
+    return -1;
+}
+
+float AdvanceOne(TweenData& t, float dt) {
+    if (t.isSequence) return AdvanceSequence(t, dt);
+    if (!t.begun) {
+        t.begun = true;
+        t.delayLeft = t.delay;
+    }
+    if (t.delayLeft > 0) {
+        if (dt < t.delayLeft) {
+            t.delayLeft -= dt;
+            return -1;
+        }
+        dt -= t.delayLeft;
+        t.delayLeft = 0;
+    }
+    Capture(t);
+    for (;;) {
+        t.elapsed += dt;
+        if (t.duration > 0 && t.elapsed < t.duration) {
+            Apply(t, t.elapsed / t.duration);
+            return -1;
+        }
+        float left = t.duration > 0 ? t.elapsed - t.duration : dt;
+        Apply(t, 1);
+        ++t.loopsDone;
+        if (t.loops >= 0 && t.loopsDone >= t.loops) return left;
+        t.elapsed = 0;
+        dt = left;
+        if (t.duration <= 0) return -1; // an endless tween of no length waits for the next frame
+    }
+}
+
+void Finish(TweenData& t) {
+    if (t.isSequence) {
+        for (size_t i = t.current; i < t.steps.size(); ++i) {
+            Capture(*t.steps[i]);
+            Write(t.steps[i]->target, t.steps[i]->prop, t.steps[i]->end);
+            if (t.steps[i]->onComplete) t.steps[i]->onComplete();
+        }
+    } else if (t.target) {
+        Capture(t);
+        Write(t.target, t.prop, t.end);
+    }
+    if (t.onComplete) t.onComplete();
+}
+} // namespace
+
+TweenManager::TweenManager() : impl_(std::make_unique<Impl>()) {}
+TweenManager::~TweenManager() = default;
+
+void TweenManager::Advance(float dt) {
+    auto& live = impl_->live;
+    size_t n = live.size();
+    for (size_t i = 0; i < n; ++i) {
+        TweenData* t = live[i].get();
+        if (t->killed) continue;
+        float left = AdvanceOne(*t, dt);
+        if (left >= 0 && !t->killed) {
+            t->killed = true;
+            if (t->onComplete) t->onComplete();
+        }
+    }
+    for (size_t i = 0; i < live.size();) {
+        if (live[i]->killed) {
+            impl_->byId.erase(live[i]->id);
+            live.erase(live.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void TweenManager::KillTarget(const GameObject* target) {
+    for (auto& t : impl_->live)
+        if (Contains(*t, target)) t->killed = true, t->onComplete = nullptr;
+}
+
+void TweenManager::Clear() {
+    impl_->live.clear();
+    impl_->byId.clear();
+}
+
+size_t TweenManager::activeCount() const {
+    size_t n = 0;
+    for (const auto& t : impl_->live) n += t->killed ? 0 : 1;
+    return n;
+}
+
+bool TweenHandle::IsActive() const {
+    if (!Engine::Current()) return false;
+    TweenData* t = M().Get(id_);
+    return t && !t->killed;
+}
+
+void TweenHandle::Kill(bool complete) {
+    if (!Engine::Current()) return;
+    TweenData* t = M().Get(id_);
+    if (!t || t->killed) return;
+    t->killed = true;
+    if (complete) Finish(*t);
+}
+
+TweenHandle& TweenHandle::From() {
+    if (TweenData* t = M().Get(id_); t && t->target) {
+        t->start = t->given;
+        t->end = Read(t->target, t->prop);
+        t->fromApplied = true;
+        Write(t->target, t->prop, t->start);
+    }
+    return *this;
+}
+
+TweenHandle& TweenHandle::From(const Vec3& from) {
+    if (TweenData* t = M().Get(id_); t && t->target) {
+        t->start = from;
+        t->end = Read(t->target, t->prop);
+        t->fromApplied = true;
+        Write(t->target, t->prop, t->start);
+    }
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetEase(Ease ease) {
+    if (TweenData* t = M().Get(id_)) t->ease = ease;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetDelay(float seconds) {
+    if (TweenData* t = M().Get(id_)) t->delay = seconds;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetRelative() {
+    if (TweenData* t = M().Get(id_)) t->relative = true;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
+    if (TweenData* t = M().Get(id_)) t->loops = loops, t->loopType = type;
+    return *this;
+}
+
+TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+    if (TweenData* t = M().Get(id_)) t->onComplete = std::move(fn);
+    return *this;
+}
+
+Sequence& Sequence::Append(TweenHandle tween) {
+    auto& m = M();
+    TweenData* seq = m.Get(id());
+    if (!seq || !seq->isSequence) return *this;
+    for (auto it = m.live.begin(); it != m.live.end(); ++it) {
+        if ((*it)->id == tween.id()) {
+            m.byId.erase((*it)->id); // a step is driven by its sequence only
+            seq->steps.push_back(std::move(*it));
+            m.live.erase(it);
+            break;
+        }
+    }
+    return *this;
+}
+
+namespace Tweens {
+TweenHandle Move(GameObject* t, const Vec3& to, float d) { return Create(t, TweenProperty::Position, to, d); }
+TweenHandle MoveX(GameObject* t, float x, float d) { return Create(t, TweenProperty::PositionX, {x, 0, 0}, d); }
+TweenHandle MoveY(GameObject* t, float y, float d) { return Create(t, TweenProperty::PositionY, {y, 0, 0}, d); }
+TweenHandle LocalMoveY(GameObject* t, float y, float d) {
+    return Create(t, TweenProperty::LocalPositionY, {y, 0, 0}, d);
+}
+TweenHandle Scale(GameObject* t, const Vec3& to, float d) { return Create(t, TweenProperty::LocalScale, to, d); }
+TweenHandle Rotate(GameObject* t, const Vec3& to, float d) { return Create(t, TweenProperty::LocalRotation, to, d); }
+Sequence NewSequence() {
+    TweenHandle h = Create(nullptr, TweenProperty::Position, {}, 0);
+    M().Get(h.id())->isSequence = true;
+    return Sequence(h.id());
+}
+} // namespace Tweens

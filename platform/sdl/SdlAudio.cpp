@@ -1,0 +1,263 @@
+// Sound on SDL2_mixer. The clips of <contentDir>/audio/*.json are synthesised on a worker thread
+// at the mixer's rate; a clip asked for before it is ready is skipped, except a looping one,
+// which starts as soon as it is ready (and the worker renders it next). Each engine channel has
+// one mixer channel for Play; PlayOneShot takes a channel from a shared pool so effects overlap.
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/synth/Synth.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace sdl {
+namespace {
+
+constexpr int kOneShotChannels = 16; // mixer channels 0..15; engine channels come after
+
+// A 16-bit PCM mono WAV image of the clip, which the mixer converts to its own format.
+std::vector<uint8_t> WavImage(const so::synth::Clip& clip) {
+    std::vector<uint8_t> out;
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
+    uint32_t rate = static_cast<uint32_t>(clip.sampleRate);
+    out.reserve(44 + dataBytes);
+    tag("RIFF");
+    put32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1); // PCM
+    put16(1); // mono
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    tag("data");
+    put32(dataBytes);
+    for (float s : clip.samples) {
+        float v = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
+        put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(v))));
+    }
+    return out;
+}
+
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+class MixerAudio final : public AudioDevice {
+public:
+    ~MixerAudio() override {
+        stop_ = true;
+        if (worker_.joinable()) worker_.join();
+        if (opened_) {
+            Mix_HaltChannel(-1);
+            for (auto& [name, chunk] : ready_) Mix_FreeChunk(chunk);
+            Mix_CloseAudio();
+        }
+        if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool Open(const std::string& contentDir, std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = std::string("cannot start audio: ") + SDL_GetError();
+            return false;
+        }
+        started_ = true;
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            error = std::string("cannot open an audio device: ") + Mix_GetError();
+            return false;
+        }
+        opened_ = true;
+        Uint16 format = 0;
+        int channels = 0;
+        if (Mix_QuerySpec(&rate_, &format, &channels) == 0 || rate_ <= 0) rate_ = 44100;
+        mixerChannels_ = Mix_AllocateChannels(kOneShotChannels + 16);
+        owners_.assign(kOneShotChannels, -1);
+
+        audioDir_ = std::filesystem::path(contentDir) / "audio";
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(audioDir_, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+            std::string name = it->path().lexically_relative(audioDir_).replace_extension().generic_string();
+            clips_.insert(name);
+        }
+        queue_.assign(clips_.begin(), clips_.end());
+        worker_ = std::thread([this] { RenderAll(); });
+        return true;
+    }
+
+    void Play(int channel, const std::string& clip, float volume, bool loop) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ReportErrors();
+        int mc = MainChannel(channel);
+        pendingLoops_.erase(channel);
+        Mix_HaltChannel(mc);
+        Mix_Volume(mc, MixVolume(volume));
+        volumes_[channel] = volume;
+        Mix_Chunk* chunk = Ready(clip);
+        if (chunk) Mix_PlayChannel(mc, chunk, loop ? -1 : 0);
+        else if (loop && clips_.count(clip)) pendingLoops_[channel] = clip;
+    }
+
+    void PlayOneShot(int channel, const std::string& clip, float volume) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ReportErrors();
+        Mix_Chunk* chunk = Ready(clip);
+        if (!chunk) return;
+        // A free pool channel, else the one started longest ago.
+        int pick = -1;
+        for (int i = 0; i < kOneShotChannels && pick < 0; ++i) {
+            int c = (nextOneShot_ + i) % kOneShotChannels;
+            if (!Mix_Playing(c)) pick = c;
+        }
+        if (pick < 0) pick = nextOneShot_;
+        nextOneShot_ = (pick + 1) % kOneShotChannels;
+        Mix_HaltChannel(pick);
+        owners_[static_cast<size_t>(pick)] = channel;
+        Mix_Volume(pick, MixVolume(volume));
+        Mix_PlayChannel(pick, chunk, 0);
+    }
+
+    void Stop(int channel) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ReportErrors();
+        pendingLoops_.erase(channel);
+        if (auto it = mains_.find(channel); it != mains_.end()) Mix_HaltChannel(it->second);
+        for (int i = 0; i < kOneShotChannels; ++i)
+            if (owners_[static_cast<size_t>(i)] == channel) {
+                Mix_HaltChannel(i);
+                owners_[static_cast<size_t>(i)] = -1;
+            }
+    }
+
+    void SetVolume(int channel, float volume) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        volumes_[channel] = volume;
+        if (auto it = mains_.find(channel); it != mains_.end()) Mix_Volume(it->second, MixVolume(volume));
+        for (int i = 0; i < kOneShotChannels; ++i)
+            if (owners_[static_cast<size_t>(i)] == channel) Mix_Volume(i, MixVolume(volume));
+    }
+
+    bool HasClip(const std::string& clip) const override { return clips_.count(clip) > 0; }
+
+private:
+    // Under mutex_: the chunk of a clip, or nullptr when it is not ready (then it is rendered next).
+    Mix_Chunk* Ready(const std::string& clip) {
+        if (auto it = ready_.find(clip); it != ready_.end()) return it->second;
+        if (auto it = std::find(queue_.begin(), queue_.end(), clip); it != queue_.end()) {
+            queue_.erase(it);
+            queue_.push_front(clip);
+        }
+        return nullptr;
+    }
+
+    // Under mutex_: the mixer channel of an engine channel.
+    int MainChannel(int channel) {
+        if (auto it = mains_.find(channel); it != mains_.end()) return it->second;
+        int mc = kOneShotChannels + static_cast<int>(mains_.size());
+        if (mc >= mixerChannels_) mixerChannels_ = Mix_AllocateChannels(mixerChannels_ * 2);
+        mains_[channel] = mc;
+        return mc;
+    }
+
+    // Under mutex_: problems of the worker go to the log on the main thread.
+    void ReportErrors() {
+        for (const std::string& e : errors_) Log::Error(e);
+        errors_.clear();
+    }
+
+    void RenderAll() {
+        while (!stop_) {
+            std::string name;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (queue_.empty()) return;
+                name = queue_.front();
+                queue_.pop_front();
+            }
+            std::string error;
+            Mix_Chunk* chunk = Render(name, error);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!chunk) {
+                errors_.push_back("audio clip " + name + ": " + error);
+                continue;
+            }
+            ready_[name] = chunk;
+            for (auto it = pendingLoops_.begin(); it != pendingLoops_.end();) {
+                if (it->second != name) {
+                    ++it;
+                    continue;
+                }
+                int mc = MainChannel(it->first);
+                Mix_Volume(mc, MixVolume(volumes_.count(it->first) ? volumes_[it->first] : 1.0f));
+                Mix_PlayChannel(mc, chunk, -1);
+                it = pendingLoops_.erase(it);
+            }
+        }
+    }
+
+    Mix_Chunk* Render(const std::string& name, std::string& error) const {
+        std::ifstream in(audioDir_ / (name + ".json"), std::ios::binary);
+        if (!in) {
+            error = "cannot read the file";
+            return nullptr;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        so::synth::Clip clip;
+        if (!so::synth::RenderClip(text.str(), rate_, clip, error)) return nullptr;
+        if (clip.sampleRate <= 0) clip.sampleRate = rate_;
+        std::vector<uint8_t> wav = WavImage(clip);
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        if (!chunk) error = Mix_GetError();
+        return chunk;
+    }
+
+    bool started_ = false, opened_ = false;
+    int rate_ = 44100;
+    int mixerChannels_ = 0;
+    std::filesystem::path audioDir_;
+    std::set<std::string> clips_; // fixed once the worker runs
+
+    std::mutex mutex_; // guards everything below and every mixer call
+    std::deque<std::string> queue_;
+    std::map<std::string, Mix_Chunk*> ready_;
+    std::map<int, int> mains_; // engine channel -> mixer channel
+    std::map<int, float> volumes_;
+    std::map<int, std::string> pendingLoops_; // engine channel -> clip to loop once ready
+    std::vector<int> owners_;                 // engine channel of each one-shot channel
+    int nextOneShot_ = 0;
+    std::vector<std::string> errors_;
+
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+};
+
+} // namespace
+
+std::unique_ptr<AudioDevice> CreateAudio(const std::string& contentDir, std::string& error) {
+    auto audio = std::make_unique<MixerAudio>();
+    if (!audio->Open(contentDir, error)) return nullptr;
+    return audio;
+}
+
+} // namespace sdl

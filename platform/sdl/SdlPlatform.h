@@ -1,0 +1,48 @@
+// The SDL2 binding of the engine: a window that shows the scene and feeds it pointer input, an
+// off-screen screenshot, sound on the mixer and the per-user data folder. This header stays free
+// of SDL headers so the app and the tests can include it.
+#pragma once
+
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace sdl {
+
+// The per-user folder for saves and settings, created when missing, without a trailing slash;
+// "" when the system has none.
+std::string UserDataDir();
+
+// Draws the engine's current scene as the window would, with a software renderer at
+// engine.screenWidth x engine.screenHeight, and saves it as a PNG. Needs no window or display.
+bool SaveScreenshot(Engine& engine, const std::string& contentDir, const std::string& pngPath, std::string& error);
+
+// Sound on the mixer, with the clips of <contentDir>/audio synthesised in the background;
+// nullptr (and a message) when no audio device can be opened.
+std::unique_ptr<AudioDevice> CreateAudio(const std::string& contentDir, std::string& error);
+
+struct WindowEvents {
+    std::function<void()> onBack, onFocusLost, onClose;
+};
+
+// A resizable window with a vsync renderer (or a software one when there is no other).
+class Window {
+public:
+    static std::unique_ptr<Window> Open(const std::string& contentDir, int width, int height,
+                                        const std::string& title, std::string& error);
+    virtual ~Window();
+
+    // Handles the pending events: mouse buttons and motion and touch fingers become pointer
+    // presses, moves and releases (pixels from the top-left, in drawable pixels on high-DPI
+    // screens); a size change sets engine.screenWidth/Height; Escape or the back key calls
+    // onBack, losing focus onFocusLost, closing the window onClose.
+    virtual void PumpEvents(Engine& engine, const WindowEvents& events) = 0;
+    // Draws the scene and presents the frame.
+    virtual void Draw(Engine& engine) = 0;
+    virtual void OpenURL(const std::string& address) = 0;
+};
+
+} // namespace sdl

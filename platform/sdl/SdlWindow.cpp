@@ -1,0 +1,190 @@
+// The window, the off-screen screenshot and the per-user data folder.
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+namespace sdl {
+
+std::string UserDataDir() {
+    char* path = SDL_GetPrefPath("ShortOrder", "ShortOrder");
+    if (!path) return {};
+    std::string dir = path;
+    SDL_free(path);
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    return dir;
+}
+
+bool SaveScreenshot(Engine& engine, const std::string& contentDir, const std::string& pngPath, std::string& error) {
+    int w = static_cast<int>(std::lround(engine.screenWidth)), h = static_cast<int>(std::lround(engine.screenHeight));
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        error = "bad screen size " + std::to_string(w) + "x" + std::to_string(h);
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    bool ok = renderer != nullptr;
+    if (!ok) error = std::string("no software renderer: ") + SDL_GetError();
+    if (ok) {
+        engine.ApplyScreen(); // the layout of this screen size, as a frame step would make it
+        Painter painter(renderer, contentDir);
+        painter.DrawScene(engine, static_cast<float>(w), static_cast<float>(h));
+        SDL_RenderFlush(renderer);
+        if (IMG_SavePNG(surface, pngPath.c_str()) != 0) {
+            error = "cannot save " + pngPath + ": " + IMG_GetError();
+            ok = false;
+        }
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    return ok;
+}
+
+Window::~Window() = default;
+
+namespace {
+
+class SdlWindow final : public Window {
+public:
+    ~SdlWindow() override {
+        painter_.reset(); // its textures go before the renderer
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Create(const std::string& contentDir, int width, int height, const std::string& title,
+                std::string& error) {
+        // Touches come as finger events only, so a tap is not seen twice.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot start video: ") + SDL_GetError();
+            return false;
+        }
+        videoStarted_ = true;
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 1280,
+                                   height > 0 ? height : 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = std::string("cannot create a renderer: ") + SDL_GetError();
+            return false;
+        }
+        painter_ = std::make_unique<Painter>(renderer_, contentDir);
+        return true;
+    }
+
+    void PumpEvents(Engine& engine, const WindowEvents& events) override {
+        auto call = [](const std::function<void()>& fn) {
+            if (fn) fn();
+        };
+        UpdateSize(engine);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: call(events.onClose); break;
+            case SDL_APP_WILLENTERBACKGROUND: call(events.onFocusLost); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) call(events.onFocusLost);
+                else if (e.window.event == SDL_WINDOWEVENT_CLOSE) call(events.onClose);
+                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize(engine);
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+                    call(events.onBack);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    engine.PointerDown(FromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    engine.PointerUp(FromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                    engine.PointerMove(FromWindow(e.motion.x, e.motion.y));
+                break;
+            // One finger at a time drives the pointer; other fingers are ignored.
+            case SDL_FINGERDOWN:
+                if (!fingerDown_) {
+                    fingerDown_ = true;
+                    finger_ = e.tfinger.fingerId;
+                    engine.PointerDown(FromFinger(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (fingerDown_ && e.tfinger.fingerId == finger_)
+                    engine.PointerMove(FromFinger(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                    fingerDown_ = false;
+                    engine.PointerUp(FromFinger(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            default: break;
+            }
+        }
+    }
+
+    void Draw(Engine& engine) override {
+        painter_->DrawScene(engine, engine.screenWidth, engine.screenHeight);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void OpenURL(const std::string& address) override {
+        if (SDL_OpenURL(address.c_str()) != 0) Log::Error("cannot open " + address + ": " + SDL_GetError());
+    }
+
+private:
+    // The drawable size in pixels (larger than the window's size on high-DPI screens).
+    void UpdateSize(Engine& engine) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+        engine.screenWidth = static_cast<float>(w);
+        engine.screenHeight = static_cast<float>(h);
+    }
+
+    ScreenTap FromWindow(int x, int y) const {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1;
+        float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1;
+        return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+    }
+
+    ScreenTap FromFinger(float x, float y) const {
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        return {x * static_cast<float>(pw), y * static_cast<float>(ph)};
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Painter> painter_;
+    bool videoStarted_ = false;
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Window> Window::Open(const std::string& contentDir, int width, int height, const std::string& title,
+                                     std::string& error) {
+    auto window = std::make_unique<SdlWindow>();
+    if (!window->Create(contentDir, width, height, title, error)) return nullptr;
+    return window;
+}
+
+} // namespace sdl

@@ -1,0 +1,543 @@
+// Parses and checks clip descriptions (format: SynthModel.h) and writes WAV files. Uses no
+// exceptions of its own, so it behaves the same where exception catching is switched off.
+#include "platform/synth/Synth.h"
+#include "platform/synth/SynthModel.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string_view>
+
+namespace so::synth {
+namespace {
+
+using nlohmann::json;
+using namespace detail;
+
+constexpr size_t kMaxText = 1 << 20;     // bytes of description
+constexpr double kMaxLength = 60;        // seconds of clip
+constexpr size_t kMaxNotes = 20000;      // sounding notes in one clip
+constexpr double kMaxWork = 3000;        // seconds of layer sound rendered for one clip
+constexpr double kMinBeats = 1.0 / 64;   // shortest step in a track
+constexpr double kMiddleC = 261.6255653; // what "x" plays on an instrument without fixed pitch
+
+using Keys = std::initializer_list<std::string_view>;
+const Keys kLayerKeys = {"wave",   "vol",        "ratio", "detune",   "fixed",  "env", "bend",
+                         "bendTime", "lowpass", "lowpassEnv", "q", "highpass", "vibrato"};
+const Keys kSoundKeys = {"wave", "ratio", "detune", "env", "bend", "bendTime", "lowpass", "lowpassEnv",
+                         "q",    "highpass", "vibrato"};
+
+std::string Num(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+
+std::string Join(Keys keys) {
+    std::string s;
+    for (std::string_view k : keys) {
+        if (!s.empty()) s += ", ";
+        s += k;
+    }
+    return s;
+}
+
+bool Contains(Keys keys, std::string_view k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); }
+
+// Note names: a letter A-G, an optional # or b, an octave 0-9 ("C4" is middle C).
+bool NoteFrequency(std::string_view s, double& freq) {
+    static const int kSemitone[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
+    if (s.size() < 2 || s.size() > 3 || s[0] < 'A' || s[0] > 'G') return false;
+    int semi = kSemitone[s[0] - 'A'];
+    size_t i = 1;
+    if (s[i] == '#' || s[i] == 'b') semi += s[i++] == '#' ? 1 : -1;
+    if (i + 1 != s.size() || s[i] < '0' || s[i] > '9') return false;
+    int midi = 12 * (s[i] - '0' + 1) + semi;
+    freq = 440.0 * std::exp2((midi - 69) / 12.0);
+    return true;
+}
+
+// Beats: "2", "0.5" or "2/3".
+bool ParseBeats(std::string_view s, double& beats) {
+    auto digits = [&](size_t& i, double& v, double& scale) {
+        size_t from = i;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+            v = v * 10 + (s[i] - '0');
+            scale *= 10;
+        }
+        return i > from && i - from <= 6;
+    };
+    size_t i = 0;
+    double whole = 0, scale = 1;
+    if (!digits(i, whole, scale)) return false;
+    if (i < s.size() && s[i] == '.') {
+        double frac = 0, fscale = 1;
+        ++i;
+        if (!digits(i, frac, fscale)) return false;
+        whole += frac / fscale;
+    }
+    if (i < s.size() && s[i] == '/') {
+        double den = 0;
+        ++i;
+        if (!digits(i, den, scale) || den == 0) return false;
+        whole /= den;
+    }
+    beats = whole;
+    return i == s.size();
+}
+
+// One step of a track: a rest (no pitches) or pitches sounding together.
+struct Step {
+    double beats = 0;
+    std::vector<double> freqs;
+};
+
+class Parser {
+public:
+    explicit Parser(std::string& error) : error_(error) {}
+
+    bool Fail(const std::string& path, const std::string& what) {
+        if (error_.empty()) error_ = path + ": " + what;
+        return false;
+    }
+
+    bool Object(const json& j, const std::string& path, Keys allowed) {
+        if (!j.is_object()) return Fail(path, "expected an object with keys from " + Join(allowed));
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!Contains(allowed, it.key()))
+                return Fail(path + "." + it.key(), "unknown key; expected one of " + Join(allowed));
+        return true;
+    }
+
+    // An optional number in [lo, hi] (required when required is set); absent leaves out alone.
+    bool Number(const json& obj, const std::string& path, const char* key, double lo, double hi,
+                double& out, bool required = false) {
+        auto it = obj.find(key);
+        const std::string range = "expected a number from " + Num(lo) + " to " + Num(hi);
+        if (it == obj.end()) return required ? Fail(path + "." + key, range) : true;
+        if (!it->is_number()) return Fail(path + "." + key, range);
+        double v = it->get<double>();
+        if (!(v >= lo && v <= hi)) return Fail(path + "." + key, range);
+        out = v;
+        return true;
+    }
+
+    bool Pitch(const json& obj, const std::string& path, const char* key, double& out) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return true;
+        const std::string what = "expected a frequency from 10 to 20000 Hz or a note name like C4, F#3, Bb2";
+        if (it->is_number()) {
+            double v = it->get<double>();
+            if (!(v >= 10 && v <= 20000)) return Fail(path + "." + key, what);
+            out = v;
+            return true;
+        }
+        if (!it->is_string() || !NoteFrequency(it->get_ref<const std::string&>(), out))
+            return Fail(path + "." + key, what);
+        return true;
+    }
+
+    bool Sound(const json& j, const std::string& path, Layer& l) {
+        auto wave = j.find("wave");
+        static const char* kWaves[] = {"sine", "square", "triangle", "saw", "noise"};
+        int w = -1;
+        if (wave != j.end() && wave->is_string())
+            for (int i = 0; i < 5; ++i)
+                if (*wave == kWaves[i]) w = i;
+        if (w < 0) return Fail(path + ".wave", "expected one of sine, square, triangle, saw, noise");
+        l.wave = static_cast<Wave>(w);
+        if (!Number(j, path, "ratio", 0.01, 32, l.ratio) || !Number(j, path, "detune", -1200, 1200, l.detune) ||
+            !Number(j, path, "bend", -48, 48, l.bend) || !Number(j, path, "bendTime", 0.001, 10, l.bendTime) ||
+            !Number(j, path, "lowpass", 20, 20000, l.lowpass) ||
+            !Number(j, path, "lowpassEnv", 0, 32, l.lowpassEnv) || !Number(j, path, "q", 0.5, 20, l.q) ||
+            !Number(j, path, "highpass", 20, 20000, l.highpass))
+            return false;
+        if (auto env = j.find("env"); env != j.end()) {
+            const std::string p = path + ".env";
+            if (!Object(*env, p, {"a", "d", "s", "r"}) || !Number(*env, p, "a", 0, 10, l.env.attack) ||
+                !Number(*env, p, "d", 0, 10, l.env.decay) || !Number(*env, p, "s", 0, 1, l.env.sustain) ||
+                !Number(*env, p, "r", 0, 10, l.env.release))
+                return false;
+        }
+        if (auto vib = j.find("vibrato"); vib != j.end()) {
+            const std::string p = path + ".vibrato";
+            if (!Object(*vib, p, {"rate", "depth"}) || !Number(*vib, p, "rate", 0.1, 20, l.vibratoRate, true) ||
+                !Number(*vib, p, "depth", 0, 12, l.vibratoDepth, true))
+                return false;
+        }
+        return true;
+    }
+
+    bool Instruments(const json& j, Description& d) {
+        if (!j.is_object()) return Fail("$.instruments", "expected an object of name: [layer, ...]");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& name = it.key();
+            bool good = !name.empty() && name.size() <= 40;
+            for (char c : name) good = good && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
+            if (!good) return Fail("$.instruments", "expected instrument names of letters, digits, _ or -");
+            const std::string path = "$.instruments." + name;
+            if (!it->is_array() || it->empty() || it->size() > 16)
+                return Fail(path, "expected an array of 1 to 16 layers");
+            Instrument inst;
+            for (size_t i = 0; i < it->size(); ++i) {
+                const json& lj = (*it)[i];
+                const std::string p = path + "[" + std::to_string(i) + "]";
+                Layer l;
+                if (!Object(lj, p, kLayerKeys) || !Sound(lj, p, l) || !Number(lj, p, "vol", 0, 4, l.vol))
+                    return false;
+                double fixed = 0;
+                if (!Pitch(lj, p, "fixed", fixed)) return false;
+                l.fixed = fixed;
+                inst.push_back(l);
+            }
+            names_[name] = static_cast<int>(d.instruments.size());
+            d.instruments.push_back(std::move(inst));
+        }
+        return true;
+    }
+
+    bool InstrumentRef(const json& obj, const std::string& path, int& index) {
+        auto v = obj.find("instrument");
+        auto it = v != obj.end() && v->is_string() ? names_.find(v->get<std::string>()) : names_.end();
+        if (it == names_.end()) {
+            std::string known;
+            for (const auto& [name, i] : names_) known += (known.empty() ? "" : ", ") + name;
+            return Fail(path + ".instrument",
+                        "expected the name of an instrument in $.instruments" +
+                            (known.empty() ? std::string(" (there are none)") : " (" + known + ")"));
+        }
+        index = it->second;
+        return true;
+    }
+
+    bool Voices(const json& j, Description& d) {
+        if (!j.is_array()) return Fail("$.voices", "expected an array of voices");
+        Keys keys = {"start",  "dur",  "freq",     "to",       "glide",      "vol", "instrument", "wave",
+                     "ratio",  "detune", "env",    "bend",     "bendTime",   "lowpass", "lowpassEnv", "q",
+                     "highpass", "vibrato"};
+        for (size_t i = 0; i < j.size(); ++i) {
+            const json& v = j[i];
+            const std::string path = "$.voices[" + std::to_string(i) + "]";
+            Note n;
+            n.freq = 0;
+            if (!Object(v, path, keys) || !Number(v, path, "start", 0, kMaxLength, n.start) ||
+                !Number(v, path, "dur", 0.001, kMaxLength, n.gate, true) || !Number(v, path, "vol", 0, 4, n.vol) ||
+                !Pitch(v, path, "freq", n.freq) || !Pitch(v, path, "to", n.glideTo) ||
+                !Number(v, path, "glide", 0.001, kMaxLength, n.glideTime))
+                return false;
+            bool pitched = true;
+            if (v.contains("instrument")) {
+                for (auto it = v.begin(); it != v.end(); ++it)
+                    if (Contains(kSoundKeys, it.key()))
+                        return Fail(path + "." + it.key(), "expected no sound keys beside instrument");
+                if (!InstrumentRef(v, path, n.instrument)) return false;
+            } else {
+                Layer l;
+                if (!Sound(v, path, l)) return false;
+                pitched = l.wave != Wave::Noise;
+                n.instrument = static_cast<int>(d.instruments.size());
+                d.instruments.push_back({l});
+            }
+            if (n.freq == 0) {
+                if (pitched && !v.contains("instrument"))
+                    return Fail(path + ".freq", "expected a frequency in Hz or a note name like C4");
+                n.freq = kMiddleC;
+            }
+            if (v.contains("glide") && !v.contains("to"))
+                return Fail(path + ".glide", "expected only beside to (the pitch to glide to)");
+            if (n.glideTo > 0 && n.glideTime == 0) n.glideTime = n.gate;
+            d.notes.push_back(n);
+        }
+        return true;
+    }
+
+    bool Notes(const std::string& text, const std::string& path, std::vector<Step>& steps) {
+        size_t pos = 0, count = 0;
+        while (true) {
+            pos = text.find_first_not_of(" \t\r\n", pos);
+            if (pos == std::string::npos) return true;
+            size_t end = text.find_first_of(" \t\r\n", pos);
+            if (end == std::string::npos) end = text.size();
+            std::string_view token(text.data() + pos, end - pos);
+            pos = end;
+            ++count;
+            if (token == "|") continue;
+            const std::string where = path + ": token " + std::to_string(count) + " \"" +
+                                      std::string(token.substr(0, 24)) + "\": expected ";
+            size_t colon = token.rfind(':');
+            Step step;
+            if (colon == std::string_view::npos || !ParseBeats(token.substr(colon + 1), step.beats))
+                return FailLine(where + "NOTE:BEATS with beats like 1, 0.5 or 2/3");
+            if (step.beats < kMinBeats || step.beats > 64)
+                return FailLine(where + "beats from 1/64 to 64");
+            std::string_view pitches = token.substr(0, colon);
+            if (pitches != "r") {
+                while (true) {
+                    size_t plus = pitches.find('+');
+                    std::string_view p = pitches.substr(0, plus);
+                    double f = 0;
+                    if (p == "x")
+                        f = -1; // the instrument's own pitch
+                    else if (!NoteFrequency(p, f))
+                        return FailLine(where + "a note like C4, F#3, Bb2 (chords C4+E4), x or r");
+                    step.freqs.push_back(f);
+                    if (plus == std::string_view::npos) break;
+                    pitches = pitches.substr(plus + 1);
+                }
+            }
+            steps.push_back(std::move(step));
+        }
+    }
+
+    bool FailLine(const std::string& line) {
+        if (error_.empty()) error_ = line;
+        return false;
+    }
+
+    bool Tracks(const json& j, double bpm, Description& d, double& loopBeats) {
+        if (!j.is_array()) return Fail("$.tracks", "expected an array of tracks");
+        struct Track {
+            std::vector<Step> steps;
+            double beats = 0, vol = 1, gate = 0.9;
+            int instrument = 0;
+            std::string path;
+        };
+        std::vector<Track> tracks;
+        for (size_t i = 0; i < j.size(); ++i) {
+            const json& t = j[i];
+            Track tr;
+            tr.path = "$.tracks[" + std::to_string(i) + "]";
+            if (!Object(t, tr.path, {"instrument", "notes", "vol", "gate"}) ||
+                !Number(t, tr.path, "vol", 0, 4, tr.vol) || !Number(t, tr.path, "gate", 0.05, 1, tr.gate) ||
+                !InstrumentRef(t, tr.path, tr.instrument))
+                return false;
+            auto notes = t.find("notes");
+            const std::string np = tr.path + ".notes";
+            const char* what = "expected a string of NOTE:BEATS tokens (or an array of them)";
+            if (notes == t.end()) return Fail(np, what);
+            if (notes->is_string()) {
+                if (!Notes(notes->get_ref<const std::string&>(), np, tr.steps)) return false;
+            } else if (notes->is_array()) {
+                for (size_t k = 0; k < notes->size(); ++k) {
+                    const json& line = (*notes)[k];
+                    const std::string lp = np + "[" + std::to_string(k) + "]";
+                    if (!line.is_string()) return Fail(lp, what);
+                    if (!Notes(line.get_ref<const std::string&>(), lp, tr.steps)) return false;
+                }
+            } else {
+                return Fail(np, what);
+            }
+            for (const Step& s : tr.steps) tr.beats += s.beats;
+            if (tr.beats <= 0) return Fail(np, "expected at least one note or rest");
+            loopBeats = std::max(loopBeats, tr.beats);
+            tracks.push_back(std::move(tr));
+        }
+        const double spb = 60 / bpm;
+        if (loopBeats * spb > kMaxLength)
+            return Fail("$.tracks", "expected at most " + Num(kMaxLength) + " s of music, got " +
+                                        Num(loopBeats * spb) + " s");
+        for (const Track& tr : tracks) {
+            const double reps = loopBeats / tr.beats;
+            const long whole = std::lround(reps);
+            if (std::abs(reps - whole) > 1e-6)
+                return Fail(tr.path + ".notes", "expected a length that fits a whole number of times into the "
+                                                "longest track's " + Num(loopBeats) + " beats, got " +
+                                                Num(tr.beats));
+            for (long r = 0; r < whole; ++r) {
+                double beat = r * tr.beats;
+                for (const Step& s : tr.steps) {
+                    for (double f : s.freqs) {
+                        if (d.notes.size() >= kMaxNotes)
+                            return Fail("$.tracks", "expected at most " + std::to_string(kMaxNotes) + " notes");
+                        Note n;
+                        n.start = beat * spb;
+                        n.gate = s.beats * spb * tr.gate;
+                        n.freq = f > 0 ? f : kMiddleC;
+                        n.vol = tr.vol;
+                        n.instrument = tr.instrument;
+                        d.notes.push_back(n);
+                    }
+                    beat += s.beats;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool Parse(const json& j, Description& d) {
+        if (!Object(j, "$", {"about", "loop", "bpm", "length", "peak", "instruments", "voices", "tracks"}))
+            return false;
+        if (auto about = j.find("about"); about != j.end() && !about->is_string())
+            return Fail("$.about", "expected a string");
+        if (auto loop = j.find("loop"); loop != j.end()) {
+            if (!loop->is_boolean()) return Fail("$.loop", "expected true or false");
+            d.loop = loop->get<bool>();
+        }
+        double length = 0, bpm = 0;
+        if (!Number(j, "$", "length", 0.001, kMaxLength, length) || !Number(j, "$", "peak", 0.01, 0.95, d.peak))
+            return false;
+        if (!j.contains("voices") && !j.contains("tracks")) return Fail("$", "expected voices or tracks");
+        if (j.contains("tracks") && !Number(j, "$", "bpm", 20, 300, bpm, true)) return false;
+        if (!j.contains("tracks") && !Number(j, "$", "bpm", 20, 300, bpm)) return false;
+        if (auto it = j.find("instruments"); it != j.end() && !Instruments(*it, d)) return false;
+        if (auto it = j.find("voices"); it != j.end() && !Voices(*it, d)) return false;
+        double loopBeats = 0;
+        if (auto it = j.find("tracks"); it != j.end() && !Tracks(*it, bpm, d, loopBeats)) return false;
+
+        double work = 0, end = 0;
+        for (const Note& n : d.notes) {
+            const Instrument& inst = d.instruments[static_cast<size_t>(n.instrument)];
+            const double sounding = n.gate + LongestRelease(inst);
+            end = std::max(end, n.start + sounding);
+            work += sounding * static_cast<double>(inst.size());
+        }
+        if (work > kMaxWork)
+            return Fail("$", "expected at most " + Num(kMaxWork) + " s of sound to render, got " + Num(work));
+        if (length > 0)
+            d.length = length;
+        else if (d.loop && loopBeats > 0)
+            d.length = loopBeats * 60 / bpm;
+        else if (d.loop)
+            return Fail("$.length", "expected a number of seconds (a loop without tracks needs one)");
+        else
+            d.length = end;
+        if (d.length > kMaxLength)
+            return Fail("$", "expected a clip of at most " + Num(kMaxLength) + " s, got " + Num(d.length));
+        return true;
+    }
+
+private:
+    std::string& error_;
+    std::map<std::string, int> names_;
+};
+
+// Collects the message of a JSON syntax error without exceptions.
+struct SyntaxError : nlohmann::json_sax<json> {
+    std::string message;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        message = ex.what();
+        if (message.rfind("[json.exception", 0) == 0 && message.find("] ") != std::string::npos)
+            message = message.substr(message.find("] ") + 2);
+        return false;
+    }
+};
+
+void OneLine(std::string& s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+}
+
+bool Render(const std::string& text, int sampleRate, Clip& out, std::string& error) {
+    if (sampleRate < 8000 || sampleRate > 192000) {
+        error = "sampleRate: expected 8000 to 192000 Hz, got " + std::to_string(sampleRate);
+        return false;
+    }
+    if (text.size() > kMaxText) {
+        error = "$: expected at most 1 MiB of text";
+        return false;
+    }
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        SyntaxError sax;
+        json::sax_parse(text, &sax);
+        error = "$: expected valid JSON (" + (sax.message.empty() ? std::string("syntax error") : sax.message) + ")";
+        OneLine(error);
+        return false;
+    }
+    Description d;
+    Parser parser(error);
+    if (!parser.Parse(j, d)) {
+        OneLine(error);
+        return false;
+    }
+    Clip clip;
+    clip.sampleRate = sampleRate;
+    clip.loop = d.loop;
+    detail::Render(d, sampleRate, clip.samples);
+    out = std::move(clip);
+    return true;
+}
+
+void PutLe(std::vector<uint8_t>& b, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+} // namespace
+
+bool RenderClip(const std::string& jsonText, int sampleRate, Clip& out, std::string& error) {
+    error.clear();
+#if defined(__cpp_exceptions)
+    try {
+        return Render(jsonText, sampleRate, out, error);
+    } catch (const std::exception& e) {
+        error = std::string("$: could not render: ") + e.what();
+    } catch (...) {
+        error = "$: could not render";
+    }
+    OneLine(error);
+    return false;
+#else
+    return Render(jsonText, sampleRate, out, error);
+#endif
+}
+
+bool WriteWav(const std::string& path, const Clip& clip, std::string& error) {
+    if (clip.sampleRate <= 0) {
+        error = path + ": the clip has no sample rate";
+        return false;
+    }
+    const uint32_t rate = static_cast<uint32_t>(clip.sampleRate);
+    const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
+    std::vector<uint8_t> b;
+    b.reserve(44 + dataBytes);
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    PutLe(b, 36 + dataBytes, 4);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutLe(b, 16, 4);       // fmt chunk size
+    PutLe(b, 1, 2);        // PCM
+    PutLe(b, 1, 2);        // mono
+    PutLe(b, rate, 4);     // sample rate
+    PutLe(b, rate * 2, 4); // byte rate
+    PutLe(b, 2, 2);        // block align
+    PutLe(b, 16, 2);       // bits per sample
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    PutLe(b, dataBytes, 4);
+    for (float s : clip.samples) {
+        const float c = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+        PutLe(b, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))), 2);
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot open " + path + " for writing: " + std::strerror(errno);
+        return false;
+    }
+    const bool wrote = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+    const int savedErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!wrote || !closed) {
+        error = "cannot write " + path + ": " + std::strerror(wrote ? errno : savedErrno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace so::synth

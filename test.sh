@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds, and runs every test: the unit suites and the scenario scripts,
+# once in a normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+jobs="$(nproc 2>/dev/null || echo 2)"
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+
+bash "$root/tools/setup.sh" "$root/build"
+bash "$root/tools/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DSHORTORDER_SANITIZE=ON -DSHORTORDER_BENCH=OFF
+
+echo "== sanitizer build"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
+echo "== release build"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"

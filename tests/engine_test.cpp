@@ -1,0 +1,203 @@
+// The engine layer on small scenes built in code: the frame order, routines, delayed calls,
+// destruction at the end of the frame, the hit test and the random source.
+#include "platform/Engine.h"
+#include "platform/View.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+std::vector<std::string>* g_trace = nullptr;
+
+class Tracer : public Component {
+    SO_COMPONENT(Tracer)
+public:
+    std::string m_Name;
+    template <class V>
+    void Reflect(V& v) {
+        v("m_Name", m_Name);
+    }
+    void Start() override { g_trace->push_back(m_Name + ".Start"); }
+    void Update() override { g_trace->push_back(m_Name + ".Update"); }
+    void OnTap() override { g_trace->push_back(m_Name + ".Tap"); }
+};
+
+Routine TwoSteps(std::vector<std::string>& trace) {
+    trace.push_back("routine begins");
+    co_await NextFrame{};
+    trace.push_back("routine after a frame");
+    co_await Seconds{0.5f};
+    trace.push_back("routine after 0.5 s");
+}
+
+struct EngineTest : ::testing::Test {
+    Engine engine;
+    std::vector<std::string> trace;
+    void SetUp() override { g_trace = &trace; }
+    Tracer* AddTracer(const std::string& name, GameObject* parent = nullptr) {
+        GameObject* o = engine.scene().CreateObject(name, parent);
+        auto* t = o->AddComponent<Tracer>();
+        t->m_Name = name;
+        return t;
+    }
+};
+} // namespace
+
+TEST_F(EngineTest, StartsRunBeforeTheFirstTickAndTicksFollowSceneOrder) {
+    Tracer* a = AddTracer("a");
+    AddTracer("b", a->gameObject());
+    engine.scene().AwakeNew();
+    engine.Step(0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
+}
+
+TEST_F(EngineTest, AnInactiveObjectStartsOnTheFirstFrameItIsActive) {
+    Tracer* a = AddTracer("a");
+    a->gameObject()->SetActive(false);
+    engine.scene().AwakeNew();
+    engine.Step(0.1f);
+    EXPECT_TRUE(trace.empty());
+    a->gameObject()->SetActive(true);
+    engine.Step(0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Start", "a.Update"}));
+}
+
+TEST_F(EngineTest, RoutinesWaitAFrameOrSecondsAndRunAfterTheTicks) {
+    Tracer* a = AddTracer("a");
+    engine.scene().AwakeNew();
+    engine.Step(0.1f);
+    trace.clear();
+    StartRoutine(a, TwoSteps(trace));
+    EXPECT_EQ(trace, (std::vector<std::string>{"routine begins"})); // runs at once up to its first wait
+    trace.clear();
+    engine.Step(0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Update", "routine after a frame"}));
+    for (int i = 0; i < 4; ++i) engine.Step(0.1f);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "routine after 0.5 s"), 0);
+    engine.Step(0.1f);
+    EXPECT_EQ(trace.back(), "routine after 0.5 s");
+    EXPECT_EQ(engine.scheduler.runningRoutines(), 0u);
+}
+
+TEST_F(EngineTest, DelayedCallsRunInTheOrderTheyFallDueAndDieWithTheirOwner) {
+    Tracer* a = AddTracer("a");
+    Tracer* b = AddTracer("b");
+    engine.scene().AwakeNew();
+    InvokeLater(a, [&] { trace.push_back("late"); }, 0.3f);
+    InvokeLater(a, [&] { trace.push_back("early"); }, 0.1f);
+    InvokeLater(b, [&] { trace.push_back("never"); }, 0.2f);
+    engine.scene().Destroy(b->gameObject());
+    for (int i = 0; i < 5; ++i) engine.Step(0.1f);
+    std::vector<std::string> calls;
+    for (const auto& t : trace)
+        if (t.find('.') == std::string::npos) calls.push_back(t);
+    EXPECT_EQ(calls, (std::vector<std::string>{"early", "late"}));
+}
+
+TEST_F(EngineTest, DestroyedObjectsStayUntilTheEndOfTheFrame) {
+    GameObject* parent = engine.scene().CreateObject("parent");
+    engine.scene().CreateObject("child", parent);
+    engine.scene().Destroy(parent);
+    EXPECT_EQ(engine.scene().roots().size(), 1u);
+    EXPECT_EQ(engine.scene().Find("parent"), nullptr); // marked objects are no longer found
+    engine.Step(0.1f);
+    EXPECT_TRUE(engine.scene().roots().empty());
+}
+
+TEST_F(EngineTest, ATapReachesTheTopmostSpriteAndUIAboveSprites) {
+    GameObject* cam = engine.scene().CreateObject("cam");
+    cam->camera = std::make_unique<Camera>();
+    auto sprite = [&](const std::string& name, int order) {
+        Tracer* t = AddTracer(name);
+        t->gameObject()->sprite = std::make_unique<Sprite>();
+        t->gameObject()->sprite->size = {2, 2};
+        t->gameObject()->sprite->collider = true;
+        t->gameObject()->sprite->sortingOrder = order;
+        return t;
+    };
+    sprite("high", 5);
+    sprite("low", 1);
+    engine.scene().AwakeNew();
+    engine.Step(0.01f);
+    trace.clear();
+    engine.DeliverTap({640, 360}); // the centre of a 1280x720 screen
+    EXPECT_EQ(trace, (std::vector<std::string>{"high.Tap"}));
+
+    // A UI image that takes taps covers the sprites.
+    GameObject* canvas = engine.scene().CreateObject("canvas");
+    canvas->isUI = true;
+    GameObject* panel = engine.scene().CreateObject("panel", canvas);
+    panel->isUI = true;
+    panel->rectSize = {400, 400};
+    panel->sprite = std::make_unique<Sprite>();
+    engine.ApplyScreen();
+    trace.clear();
+    EXPECT_TRUE(engine.DeliverTap({640, 360}));
+    EXPECT_TRUE(trace.empty());
+    EXPECT_FALSE(engine.DeliverTap({5, 5})); // nothing at the corner
+}
+
+TEST_F(EngineTest, UIAnchorsFollowTheScreenAndWorldToScreenMapsTheCamera) {
+    GameObject* canvas = engine.scene().CreateObject("canvas");
+    canvas->isUI = true;
+    GameObject* corner = engine.scene().CreateObject("corner", canvas);
+    corner->isUI = true;
+    corner->anchor = {1, 1}; // the top-right corner of the screen
+    engine.screenWidth = 1920, engine.screenHeight = 1080;
+    engine.ApplyScreen();
+    EXPECT_NEAR(corner->position().x, 1920, 1e-3);
+    EXPECT_NEAR(corner->position().y, 1080, 1e-3);
+    engine.screenWidth = 1280, engine.screenHeight = 720;
+    engine.ApplyScreen();
+    EXPECT_NEAR(corner->position().x, 1280, 1e-3);
+
+    GameObject* cam = engine.scene().CreateObject("cam");
+    cam->camera = std::make_unique<Camera>();
+    cam->camera->orthographicSize = 5;
+    Vec3 p = WorldToScreenPoint(cam, {5, -5, 0}, 1280, 720);
+    EXPECT_NEAR(p.x, 640 + 5 * 72, 1e-3);
+    EXPECT_NEAR(p.y, 0, 1e-3);
+}
+
+TEST_F(EngineTest, ReloadKeepsTheKeptObjectAndChangesTheGeneration) {
+    int builds = 0;
+    std::string error;
+    ASSERT_TRUE(engine.LoadFirstScene(
+        [&](Scene& s, std::string&) {
+            ++builds;
+            s.CreateObject("fresh");
+            return true;
+        },
+        error));
+    GameObject* kept = engine.scene().CreateObject("kept");
+    engine.KeepAcrossLoads(kept);
+    uint64_t before = engine.scene().generation();
+    engine.RequestReload();
+    engine.Step(0.1f);
+    EXPECT_EQ(builds, 2);
+    EXPECT_NE(engine.scene().generation(), before);
+    EXPECT_EQ(engine.scene().Find("kept"), kept);
+    EXPECT_NE(engine.scene().Find("fresh"), nullptr);
+    EXPECT_EQ(engine.scene().roots().size(), 2u);
+    EXPECT_EQ(engine.events.lines().back(), "reload");
+}
+
+TEST(RandomSource, RangeIsHalfOpenUniformAndRepeatableForASeed) {
+    Random a(42), b(42);
+    std::vector<int> counts(4, 0);
+    for (int i = 0; i < 40000; ++i) {
+        int v = a.Range(0, 4);
+        ASSERT_EQ(v, b.Range(0, 4));
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 4);
+        ++counts[v];
+    }
+    for (int c : counts) EXPECT_NEAR(c, 10000, 400);
+    EXPECT_EQ(a.Range(3, 3), 3); // an empty range gives its lower bound
+    Random c(43);
+    int same = 0;
+    for (int i = 0; i < 100; ++i) same += Random(42).Range(0, 1000) == c.Range(0, 1000);
+    EXPECT_LT(same, 5);
+}

@@ -1,0 +1,145 @@
+// Eases against their published formulas, and the tween operations the game uses.
+#include "platform/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+// The published definitions, written independently of the engine's code.
+double RefOutBounce(double x) {
+    const double n1 = 7.5625, d1 = 2.75;
+    if (x < 1 / d1) return n1 * x * x;
+    if (x < 2 / d1) return n1 * (x - 1.5 / d1) * (x - 1.5 / d1) + 0.75;
+    if (x < 2.5 / d1) return n1 * (x - 2.25 / d1) * (x - 2.25 / d1) + 0.9375;
+    return n1 * (x - 2.625 / d1) * (x - 2.625 / d1) + 0.984375;
+}
+double Reference(Ease e, double x) {
+    switch (e) {
+    case Ease::Linear: return x;
+    case Ease::InSine: return 1 - std::cos(x * kPi / 2);
+    case Ease::OutSine: return std::sin(x * kPi / 2);
+    case Ease::InOutSine: return -(std::cos(kPi * x) - 1) / 2;
+    case Ease::OutCirc: return std::sqrt(1 - std::pow(x - 1, 2));
+    case Ease::OutBounce: return RefOutBounce(x);
+    case Ease::OutElastic: return std::pow(2, -10 * x) * std::sin((x * 10 - 0.75) * (2 * kPi / 3)) + 1;
+    case Ease::InOutElastic: {
+        double c5 = 2 * kPi / 4.5;
+        return x < 0.5 ? -(std::pow(2, 20 * x - 10) * std::sin((20 * x - 11.125) * c5)) / 2
+                       : (std::pow(2, -20 * x + 10) * std::sin((20 * x - 11.125) * c5)) / 2 + 1;
+    }
+    // Our flash family with its default single flash: plain, accelerating, decelerating.
+    case Ease::Flash: return x;
+    case Ease::InFlash: return x * x;
+    case Ease::OutFlash: return 1 - (1 - x) * (1 - x);
+    }
+    return 0;
+}
+} // namespace
+
+TEST(Eases, MatchTheirFormulasAndEndpoints) {
+    const Ease all[] = {Ease::Linear,    Ease::InSine,     Ease::OutSine,      Ease::InOutSine,
+                        Ease::OutCirc,   Ease::OutBounce,  Ease::OutElastic,   Ease::InOutElastic,
+                        Ease::Flash,     Ease::InFlash,    Ease::OutFlash};
+    for (Ease e : all) {
+        EXPECT_EQ(Evaluate(e, 0), 0) << static_cast<int>(e);
+        EXPECT_EQ(Evaluate(e, 1), 1) << static_cast<int>(e);
+        for (double x : {0.1, 0.25, 0.3636, 0.5, 0.7, 0.9})
+            EXPECT_NEAR(Evaluate(e, static_cast<float>(x)), Reference(e, x), 1e-5) << static_cast<int>(e) << " at " << x;
+    }
+    EXPECT_GT(Evaluate(Ease::OutElastic, 0.2f), 1.0f); // overshoots
+    EXPECT_NEAR(Evaluate(Ease::OutBounce, 1 / 2.75f), 1.0f, 1e-5f);
+}
+
+struct TweenTest : ::testing::Test {
+    Engine engine;
+    GameObject* obj = engine.scene().CreateObject("obj");
+    void Run(float seconds, float dt = 0.05f) {
+        for (float t = 0; t < seconds - 1e-4f; t += dt) engine.Step(dt);
+    }
+};
+
+TEST_F(TweenTest, AFromTweenJumpsAtOnceAndReturnsToTheValueItHad) {
+    obj->localScale = {2, 2, 2};
+    Tweens::Scale(obj, {0.5f, 0.95f, 1}, 0.5f).From().SetEase(Ease::Linear);
+    EXPECT_EQ(obj->localScale, Vec3(0.5f, 0.95f, 1));
+    Run(0.25f);
+    EXPECT_NEAR(obj->localScale.x, 1.25f, 1e-4);
+    Run(0.3f);
+    EXPECT_EQ(obj->localScale, Vec3(2, 2, 2));
+}
+
+TEST_F(TweenTest, DelayRelativeTargetAndCompletionCallback) {
+    int done = 0;
+    Tweens::Rotate(obj, {0, 0, 50}, 1).SetRelative().SetDelay(0.5f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+    obj->localRotation = {0, 0, -30};
+    Run(0.5f);
+    EXPECT_NEAR(obj->localRotation.z, -30, 1e-3); // still waiting; the start value is read when it begins
+    Run(0.5f);
+    EXPECT_NEAR(obj->localRotation.z, -5, 1e-3);
+    Run(0.5f);
+    EXPECT_NEAR(obj->localRotation.z, 20, 1e-3);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(TweenTest, EndlessYoyoGoesBackAndForthUntilKilledWithoutCompleting) {
+    int done = 0;
+    TweenHandle h = Tweens::Rotate(obj, {0, 0, 3}, 2).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++done; });
+    Run(2);
+    EXPECT_NEAR(obj->localRotation.z, 3, 1e-3);
+    Run(1);
+    EXPECT_NEAR(obj->localRotation.z, 1.5f, 1e-3);
+    Run(1);
+    EXPECT_NEAR(obj->localRotation.z, 0, 1e-3);
+    EXPECT_TRUE(h.IsActive());
+    h.Kill();
+    Run(1);
+    EXPECT_FALSE(h.IsActive());
+    EXPECT_NEAR(obj->localRotation.z, 0, 1e-3); // stays where it stopped
+    EXPECT_EQ(done, 0);
+}
+
+TEST_F(TweenTest, ASequencePlaysStepsInTurnForItsLoopCount) {
+    int done = 0;
+    Sequence s = Tweens::NewSequence();
+    s.Append(Tweens::LocalMoveY(obj, 1, 1).SetEase(Ease::Linear));
+    s.Append(Tweens::LocalMoveY(obj, 0, 1).SetEase(Ease::Linear));
+    s.SetLoops(2).OnComplete([&] { ++done; });
+    Run(0.5f);
+    EXPECT_NEAR(obj->localPosition.y, 0.5f, 1e-3);
+    Run(1.0f);
+    EXPECT_NEAR(obj->localPosition.y, 0.5f, 1e-3); // on the way down
+    Run(1.0f);
+    EXPECT_NEAR(obj->localPosition.y, 0.5f, 1e-3); // second round, on the way up
+    EXPECT_TRUE(s.IsActive());
+    Run(1.5f);
+    EXPECT_NEAR(obj->localPosition.y, 0, 1e-3);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(TweenTest, OneAxisMovesInWorldSpaceAndKillWithCompleteJumpsToTheEnd) {
+    GameObject* parent = engine.scene().CreateObject("parent");
+    parent->localPosition = {10, 0, 0};
+    obj->SetParent(parent);
+    obj->localPosition = {1, 2, 0};
+    int done = 0;
+    TweenHandle h = Tweens::MoveX(obj, 0, 1).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+    Run(0.5f);
+    EXPECT_NEAR(obj->position().x, 5.5f, 1e-3);
+    EXPECT_NEAR(obj->position().y, 2, 1e-3);
+    h.Kill(true);
+    EXPECT_NEAR(obj->position().x, 0, 1e-3);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(TweenTest, ATweenDiesWithItsObject) {
+    int done = 0;
+    Tweens::Scale(obj, {3, 3, 3}, 1).OnComplete([&] { ++done; });
+    engine.scene().Destroy(obj);
+    Run(2);
+    EXPECT_EQ(engine.tweens.activeCount(), 0u);
+    EXPECT_EQ(done, 0);
+}
