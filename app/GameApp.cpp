@@ -1,10 +1,10 @@
 #include "app/GameApp.h"
 
+#include "ads/MyAdsManager.h"
+#include "platform/headless/ScriptedAds.h"
 #include "save/GlobalInfo.h"
 
 GameApp::GameApp(GameOptions options) : options_(std::move(options)) { RegisterGameComponents(registry_); }
-
-GameApp::~GameApp() = default;
 
 bool GameApp::Start(std::string& error) {
     if (!contentRead_) {
@@ -16,21 +16,33 @@ bool GameApp::Start(std::string& error) {
 
 bool GameApp::Restart(std::string& error) {
     engine_.reset();
+    ads_.reset();
     return Boot(error);
+}
+
+GameApp::~GameApp() {
+    engine_.reset(); // the scene lets go of its videos before the service goes
+    ads_.reset();
 }
 
 bool GameApp::Boot(std::string& error) {
     ResetProcessWideValues();
     engine_ = std::make_unique<Engine>();
     Engine& e = *engine_;
-    e.store = std::make_unique<Store>(options_.saveDir.empty() ? std::string() : options_.saveDir + "/settings.json");
+    e.store = std::make_unique<Store>(options_.saveDir.empty() ? std::string()
+                                                               : options_.saveDir + "/settings.json");
     if (options_.seeded) e.random.Seed(options_.seed);
     e.screenWidth = options_.screenWidth;
     e.screenHeight = options_.screenHeight;
     e.audio = audio ? audio() : nullptr;
     e.openUrl = openUrl;
+    ads_ = makeAds ? makeAds() : std::make_unique<ScriptedAds>();
+    e.ads = ads_.get();
     return e.LoadFirstScene(
         [this](Scene& scene, std::string& err) { return content_.Build(scene, registry_, err); }, error);
 }
 
-void ResetProcessWideValues() { GlobalInfo::ResetToInitial(); }
+void ResetProcessWideValues() {
+    GlobalInfo::ResetToInitial();
+    MyAdsManager::instance = nullptr;
+}

@@ -3,6 +3,7 @@
 // same stored settings.
 #pragma once
 
+#include "platform/Ads.h"
 #include "platform/ContentLoader.h"
 #include "platform/Engine.h"
 
@@ -13,7 +14,7 @@
 
 struct GameOptions {
     std::string contentDir;
-    std::string saveDir;  // the stored settings live in saveDir/settings.json
+    std::string saveDir; // the stored settings live in saveDir/settings.json
     bool seeded = false;
     uint64_t seed = 0;
     float screenWidth = 1280, screenHeight = 720;
@@ -37,6 +38,8 @@ public:
     // Set by the binding before Start: the audio device and where links open.
     std::function<AudioDevice*()> audio;
     std::function<void(const std::string&)> openUrl;
+    // Makes the advertising service of each run; without it the runner's scripted service is used.
+    std::function<std::unique_ptr<AdsService>()> makeAds;
 
 private:
     bool Boot(std::string& error);
@@ -44,6 +47,7 @@ private:
     ComponentRegistry registry_;
     SceneContent content_;
     bool contentRead_ = false;
+    std::unique_ptr<AdsService> ads_;
     std::unique_ptr<Engine> engine_;
 };
 

@@ -1,9 +1,36 @@
 #include "app/GameApp.h"
 
+#include "ads/MyAdsManager.h"
+#include "audio/SoundsManager.h"
+#include "customers/Customer.h"
+#include "customers/CustomersManager.h"
+#include "customers/LevelsManager.h"
+#include "kitchen/ClickOnSprite.h"
+#include "kitchen/InputManager.h"
+#include "kitchen/ResturantManager.h"
+#include "save/PlayerPrefsManager.h"
+#include "screens/CameraManager.h"
 #include "screens/SpinAnimation.h"
 #include "screens/UIManager.h"
+#include "tutorial/TutorialManager.h"
 
 void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<UIManager>();
+    registry.Add<ResturantManager>();
+    registry.Add<InputManager>();
+    registry.Add<ClickOnSprite>();
+    registry.Add<Restaurant>();
+    registry.Add<BurgerRestaurant>();
+    registry.Add<DonutRestaurant>();
+    registry.Add<IcecreamRestaurant>();
+    registry.Add<SteakRestaurant>();
     registry.Add<SpinAnimation>();
+    registry.Add<CameraManager>();
+    registry.Add<SoundsManager>();
+    registry.Add<PlayerPrefsManager>();
+    registry.Add<TutorialManager>();
+    registry.Add<MyAdsManager>();
+    registry.Add<Customer>();
+    registry.Add<CustomersManager>();
+    registry.Add<LevelsManager>();
 }

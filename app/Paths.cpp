@@ -111,12 +111,14 @@ Leaf BoolLeaf(std::function<bool()> get, std::function<void(bool)> set) {
                 v.kind = PathValue::Kind::Bool, v.b = get();
                 return v;
             },
-            set ? Leaf{}.set = [set](const std::string& s, std::string& err) {
-                bool b;
-                if (!ParseBool(s, b)) return err = "expected true or false, got " + s, false;
-                set(b);
-                return true;
-            } : std::function<bool(const std::string&, std::string&)>{}};
+            set ? Leaf{}.set =
+                      [set](const std::string& s, std::string& err) {
+                          bool b;
+                          if (!ParseBool(s, b)) return err = "expected true or false, got " + s, false;
+                          set(b);
+                          return true;
+                      }
+                : std::function<bool(const std::string&, std::string&)>{}};
 }
 Leaf TextLeaf(std::string* p) {
     return {[p] {
@@ -132,8 +134,10 @@ Leaf TextLeaf(std::string* p) {
 
 Leaf FieldLeaf(void* ptr, const TypeInfo* t, const std::string& fieldName) {
     switch (t->kind) {
-    case Kind::Int: return IntLeaf(static_cast<int*>(ptr));
-    case Kind::Float: return FloatLeaf(static_cast<float*>(ptr));
+    case Kind::Int:
+        return IntLeaf(static_cast<int*>(ptr));
+    case Kind::Float:
+        return FloatLeaf(static_cast<float*>(ptr));
     case Kind::Bool: {
         bool* b = static_cast<bool*>(ptr);
         return BoolLeaf([b] { return *b; }, [b](bool v) { *b = v; });
@@ -143,8 +147,10 @@ Leaf FieldLeaf(void* ptr, const TypeInfo* t, const std::string& fieldName) {
         if (fieldName == "clip") // an audio channel's clip: its name, or none
             return {[s] {
                         PathValue v;
-                        if (s->empty()) v.kind = PathValue::Kind::Name, v.s = "none";
-                        else v.kind = PathValue::Kind::Name, v.s = *s;
+                        if (s->empty())
+                            v.kind = PathValue::Kind::Name, v.s = "none";
+                        else
+                            v.kind = PathValue::Kind::Name, v.s = *s;
                         return v;
                     },
                     [s](const std::string& x, std::string&) {
@@ -165,12 +171,14 @@ Leaf FieldLeaf(void* ptr, const TypeInfo* t, const std::string& fieldName) {
                 },
                 [e, info](const std::string& s, std::string& err) {
                     int32_t value;
-                    if (!info->Parse(s, value)) return err = "expected a " + std::string(info->typeName) + " name, got " + s, false;
+                    if (!info->Parse(s, value))
+                        return err = "expected a " + std::string(info->typeName) + " name, got " + s, false;
                     *e = value;
                     return true;
                 }};
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -224,7 +232,9 @@ bool ObjectStep(GameObject* o, const std::vector<Segment>& segs, size_t& i, Node
         if (i + 1 >= segs.size() || !segs[i + 1].isIndex) return error = "children needs [i]", false;
         size_t k = segs[++i].index;
         if (k >= o->childCount())
-            return error = o->name + " has " + std::to_string(o->childCount()) + " children, no [" + std::to_string(k) + "]", false;
+            return error = o->name + " has " + std::to_string(o->childCount()) + " children, no [" +
+                           std::to_string(k) + "]",
+                   false;
         out.t = Node::T::Object, out.obj = o->child(k);
         return true;
     }
@@ -233,25 +243,38 @@ bool ObjectStep(GameObject* o, const std::vector<Segment>& segs, size_t& i, Node
         return true;
     }
     if (n == "localPosition")
-        return axisOf(n, [o] { return o->localPosition; }, [o](Vec3 v) { o->localPosition = v; });
-    if (n == "position") return axisOf(n, [o] { return o->position(); }, [o](Vec3 v) { o->SetPosition(v); });
-    if (n == "localScale") return axisOf(n, [o] { return o->localScale; }, [o](Vec3 v) { o->localScale = v; });
+        return axisOf(
+            n, [o] { return o->localPosition; }, [o](Vec3 v) { o->localPosition = v; });
+    if (n == "position")
+        return axisOf(
+            n, [o] { return o->position(); }, [o](Vec3 v) { o->SetPosition(v); });
+    if (n == "localScale")
+        return axisOf(
+            n, [o] { return o->localScale; }, [o](Vec3 v) { o->localScale = v; });
     if (n == "rotation" || n == "localRotation")
-        return axisOf(n, [o] { return o->localRotation; }, [o](Vec3 v) { o->localRotation = v; });
+        return axisOf(
+            n, [o] { return o->localRotation; }, [o](Vec3 v) { o->localRotation = v; });
     if (n == "anchoredPosition") {
         if (!o->isUI) return error = o->name + " is not a UI element", false;
-        return axisOf(n, [o] { return o->localPosition; }, [o](Vec3 v) { o->localPosition = v; });
+        return axisOf(
+            n, [o] { return o->localPosition; }, [o](Vec3 v) { o->localPosition = v; });
     }
     if (n == "sortingOrder" || n == "color" || n == "material" || n == "sprite") {
         if (!o->sprite) return error = o->name + " has no sprite", false;
         Sprite* s = o->sprite.get();
         out.t = Node::T::Leaf;
-        if (n == "sortingOrder") out.leaf = IntLeaf(&s->sortingOrder);
-        else if (n == "sprite") out.leaf = TextLeaf(&s->picture);
+        if (n == "sortingOrder")
+            out.leaf = IntLeaf(&s->sortingOrder);
+        else if (n == "sprite")
+            out.leaf = TextLeaf(&s->picture);
         else if (n == "color") {
             if (i + 1 >= segs.size()) return error = "color needs .r, .g, .b or .a", false;
             std::string c = segs[++i].name;
-            float* p = c == "r" ? &s->color.r : c == "g" ? &s->color.g : c == "b" ? &s->color.b : c == "a" ? &s->color.a : nullptr;
+            float* p = c == "r"   ? &s->color.r
+                       : c == "g" ? &s->color.g
+                       : c == "b" ? &s->color.b
+                       : c == "a" ? &s->color.a
+                                  : nullptr;
             if (!p) return error = "expected r, g, b or a after color", false;
             out.leaf = FloatLeaf(p);
         } else {
@@ -312,10 +335,12 @@ bool Walk(Engine& engine, const std::string& path, Node& node, std::string& erro
         std::string key = segs[1].name;
         node.leaf.get = [st, key] {
             PathValue v;
-            if (!st->HasKey(key)) v.kind = PathValue::Kind::Absent;
+            if (!st->HasKey(key))
+                v.kind = PathValue::Kind::Absent;
             else if (const auto& val = st->values().at(key); std::holds_alternative<int>(val))
                 v.kind = PathValue::Kind::Int, v.i = std::get<int>(val);
-            else v.kind = PathValue::Kind::Float, v.f = std::get<float>(val);
+            else
+                v.kind = PathValue::Kind::Float, v.f = std::get<float>(val);
             return v;
         };
         node.leaf.set = [st, key](const std::string& s, std::string& err) {
@@ -377,10 +402,12 @@ bool Walk(Engine& engine, const std::string& path, Node& node, std::string& erro
     for (; i < segs.size(); ++i) {
         const Segment& s = segs[i];
         switch (node.t) {
-        case Node::T::Absent: return true; // an absent object reads as none all the way down
+        case Node::T::Absent:
+            return true; // an absent object reads as none all the way down
         case Node::T::Leaf:
         case Node::T::Store:
-        case Node::T::Global: return error = "nothing below " + s.name, false;
+        case Node::T::Global:
+            return error = "nothing below " + s.name, false;
         case Node::T::Object:
             if (s.isIndex) return error = "cannot index a scene object", false;
             if (!ObjectStep(node.obj, segs, i, node, error)) return false;
@@ -392,7 +419,9 @@ bool Walk(Engine& engine, const std::string& path, Node& node, std::string& erro
                 if (s.isIndex) {
                     size_t n = t->size(node.ptr);
                     if (s.index >= n)
-                        return error = "index [" + std::to_string(s.index) + "] out of range (count " + std::to_string(n) + ")", false;
+                        return error = "index [" + std::to_string(s.index) + "] out of range (count " +
+                                       std::to_string(n) + ")",
+                               false;
                     node.ptr = t->at(node.ptr, s.index), node.type = t->elem;
                 } else if (s.name == "count") {
                     node.t = Node::T::Leaf, node.leaf = ReadOnlyInt(static_cast<int64_t>(t->size(node.ptr)));
@@ -417,15 +446,28 @@ bool Walk(Engine& engine, const std::string& path, Node& node, std::string& erro
                 c->ForEachField([&](const char* n, void* p, const TypeInfo* ft) {
                     if (!f && s.name == n) f = {p, ft};
                 });
-                if (f) node.ptr = f.ptr, node.type = f.type;
-                else if (!ObjectStep(c->gameObject(), segs, i, node, error)) return false;
+                if (f)
+                    node.ptr = f.ptr, node.type = f.type;
+                else if (!ObjectStep(c->gameObject(), segs, i, node, error))
+                    return false;
+            } else if (t->kind == Kind::Pointer) {
+                void* target = t->deref(node.ptr);
+                if (!target) {
+                    node.t = Node::T::Absent;
+                    return true;
+                }
+                node.ptr = target, node.type = t->elem;
+                --i; // the same segment applies to the record pointed at
             } else if (t->kind == Kind::Record) {
                 FieldRef f = FindField(node.ptr, t, s.name);
                 if (!f) return error = "no field " + s.name, false;
                 node.ptr = f.ptr, node.type = f.type;
-            } else if (t->kind == Kind::Vec3 && !s.isIndex && (s.name == "x" || s.name == "y" || s.name == "z")) {
+            } else if (t->kind == Kind::Vec3 && !s.isIndex &&
+                       (s.name == "x" || s.name == "y" || s.name == "z")) {
                 Vec3* v = static_cast<Vec3*>(node.ptr);
-                node.t = Node::T::Leaf, node.leaf = FloatLeaf(s.name == "x" ? &v->x : s.name == "y" ? &v->y : &v->z);
+                node.t = Node::T::Leaf, node.leaf = FloatLeaf(s.name == "x"   ? &v->x
+                                                              : s.name == "y" ? &v->y
+                                                                              : &v->z);
             } else {
                 return error = "nothing below " + t->name + " (." + s.name + ")", false;
             }
@@ -476,10 +518,14 @@ nlohmann::json DumpObject(GameObject* o, int depth) {
 
 nlohmann::json Dump(void* ptr, const TypeInfo* t, int depth) {
     switch (t->kind) {
-    case Kind::Int: return *static_cast<int32_t*>(ptr);
-    case Kind::Float: return *static_cast<float*>(ptr);
-    case Kind::Bool: return *static_cast<bool*>(ptr);
-    case Kind::String: return *static_cast<std::string*>(ptr);
+    case Kind::Int:
+        return *static_cast<int32_t*>(ptr);
+    case Kind::Float:
+        return *static_cast<float*>(ptr);
+    case Kind::Bool:
+        return *static_cast<bool*>(ptr);
+    case Kind::String:
+        return *static_cast<std::string*>(ptr);
     case Kind::Vec3: {
         Vec3 v = *static_cast<Vec3*>(ptr);
         return {v.x, v.y, v.z};
@@ -509,8 +555,13 @@ nlohmann::json Dump(void* ptr, const TypeInfo* t, int depth) {
     }
     case Kind::Record: {
         nlohmann::json j = nlohmann::json::object();
-        t->forEachField(ptr, [&](const char* n, void* p, const TypeInfo* ft) { j[n] = Dump(p, ft, depth + 1); });
+        t->forEachField(ptr,
+                        [&](const char* n, void* p, const TypeInfo* ft) { j[n] = Dump(p, ft, depth + 1); });
         return j;
+    }
+    case Kind::Pointer: {
+        void* target = t->deref(ptr);
+        return target && depth < 4 ? Dump(target, t->elem, depth + 1) : nlohmann::json();
     }
     }
     return nullptr;
@@ -520,16 +571,23 @@ nlohmann::json Dump(void* ptr, const TypeInfo* t, int depth) {
 std::string FormatValue(const PathValue& v) {
     char buf[64];
     switch (v.kind) {
-    case PathValue::Kind::None: return "none";
-    case PathValue::Kind::Absent: return "absent";
-    case PathValue::Kind::Int: return std::to_string(v.i);
+    case PathValue::Kind::None:
+        return "none";
+    case PathValue::Kind::Absent:
+        return "absent";
+    case PathValue::Kind::Int:
+        return std::to_string(v.i);
     case PathValue::Kind::Float:
         std::snprintf(buf, sizeof buf, "%.6g", v.f);
         return buf;
-    case PathValue::Kind::Bool: return v.b ? "true" : "false";
-    case PathValue::Kind::Text: return "\"" + v.s + "\"";
-    case PathValue::Kind::Name: return v.s;
-    case PathValue::Kind::Object: return v.s;
+    case PathValue::Kind::Bool:
+        return v.b ? "true" : "false";
+    case PathValue::Kind::Text:
+        return "\"" + v.s + "\"";
+    case PathValue::Kind::Name:
+        return v.s;
+    case PathValue::Kind::Object:
+        return v.s;
     }
     return "";
 }
@@ -539,22 +597,32 @@ bool GetPath(Engine& engine, const std::string& path, PathValue& out, std::strin
     if (!Walk(engine, path, node, error)) return false;
     out = {};
     switch (node.t) {
-    case Node::T::Absent: out.kind = PathValue::Kind::None; return true;
+    case Node::T::Absent:
+        out.kind = PathValue::Kind::None;
+        return true;
     case Node::T::Leaf:
-    case Node::T::Store: out = node.leaf.get(); return true;
-    case Node::T::Object: out.kind = PathValue::Kind::Object, out.s = node.obj->Path(); return true;
+    case Node::T::Store:
+        out = node.leaf.get();
+        return true;
+    case Node::T::Object:
+        out.kind = PathValue::Kind::Object, out.s = node.obj->Path();
+        return true;
     case Node::T::Field: {
         if (!node.type) return error = path + " is a manager; use dump", false;
         if (node.type->kind == Kind::Object) {
             GameObject* o = *static_cast<GameObject**>(node.ptr);
-            if (!o) out.kind = PathValue::Kind::None;
-            else out.kind = PathValue::Kind::Object, out.s = o->Path();
+            if (!o)
+                out.kind = PathValue::Kind::None;
+            else
+                out.kind = PathValue::Kind::Object, out.s = o->Path();
             return true;
         }
         if (node.type->kind == Kind::Component) {
             Component* c = node.type->getComponent(node.ptr);
-            if (!c) out.kind = PathValue::Kind::None;
-            else out.kind = PathValue::Kind::Object, out.s = c->gameObject()->Path();
+            if (!c)
+                out.kind = PathValue::Kind::None;
+            else
+                out.kind = PathValue::Kind::Object, out.s = c->gameObject()->Path();
             return true;
         }
         Leaf leaf = FieldLeaf(node.ptr, node.type, path.substr(path.find_last_of('.') + 1));
@@ -562,7 +630,8 @@ bool GetPath(Engine& engine, const std::string& path, PathValue& out, std::strin
         out = leaf.get();
         return true;
     }
-    case Node::T::Global: break;
+    case Node::T::Global:
+        break;
     }
     return error = "cannot read " + path, false;
 }
@@ -589,21 +658,28 @@ bool DumpPath(Engine& engine, const std::string& path, nlohmann::json& out, std:
     Node node;
     if (!Walk(engine, path, node, error)) return false;
     switch (node.t) {
-    case Node::T::Absent: out = nullptr; return true;
+    case Node::T::Absent:
+        out = nullptr;
+        return true;
     case Node::T::Leaf:
     case Node::T::Store: {
         PathValue v = node.leaf.get();
         out = FormatValue(v);
         return true;
     }
-    case Node::T::Object: out = DumpObject(node.obj, 0); return true;
+    case Node::T::Object:
+        out = DumpObject(node.obj, 0);
+        return true;
     case Node::T::Field:
-        if (!node.type) out = DumpComponent(*static_cast<Component**>(node.ptr), 0);
+        if (!node.type)
+            out = DumpComponent(*static_cast<Component**>(node.ptr), 0);
         else if (node.type->kind == Kind::Object && *static_cast<GameObject**>(node.ptr))
             out = DumpObject(*static_cast<GameObject**>(node.ptr), 0);
-        else out = Dump(node.ptr, node.type, 0);
+        else
+            out = Dump(node.ptr, node.type, 0);
         return true;
-    case Node::T::Global: break;
+    case Node::T::Global:
+        break;
     }
     return error = "cannot dump " + path, false;
 }

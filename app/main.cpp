@@ -8,8 +8,10 @@
 #include "app/GameHooks.h"
 #include "app/Runner.h"
 #include "platform/Invoke.h"
+#include "platform/headless/ScriptedAds.h"
 #include "platform/headless/TempDir.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SimulatedAds.h"
 #include "screens/UIManager.h"
 
 #include <chrono>
@@ -30,11 +32,12 @@ struct Args {
 };
 
 int Usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "shortorder: %s\n"
-                 "usage: shortorder [--headless] [--script FILE|-] [--save-dir DIR] [--content DIR] [--seed N] "
-                 "[--screen WxH]\n",
-                 problem.c_str());
+    std::fprintf(
+        stderr,
+        "shortorder: %s\n"
+        "usage: shortorder [--headless] [--script FILE|-] [--save-dir DIR] [--content DIR] [--seed N] "
+        "[--screen WxH]\n",
+        problem.c_str());
     return 2;
 }
 
@@ -47,7 +50,8 @@ bool Parse(int argc, char** argv, Args& a, std::string& problem) {
             return true;
         };
         std::string v;
-        if (k == "--headless") a.headless = true;
+        if (k == "--headless")
+            a.headless = true;
         else if (k == "--script") {
             if (!value(a.script)) return false;
         } else if (k == "--save-dir") {
@@ -64,7 +68,8 @@ bool Parse(int argc, char** argv, Args& a, std::string& problem) {
             if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &a.width, &a.height) != 2 || a.width <= 0 ||
                 a.height <= 0)
                 return problem = "--screen needs WxH, e.g. 1280x720", false;
-        } else return problem = "unknown option " + k, false;
+        } else
+            return problem = "unknown option " + k, false;
     }
     if (a.headless && a.script.empty()) return problem = "--headless needs --script FILE", false;
     return true;
@@ -116,6 +121,7 @@ int main(int argc, char** argv) {
         if (!audio) std::fprintf(stderr, "shortorder: playing without sound: %s\n", error.c_str());
         app.audio = [&audio] { return audio.get(); };
         app.openUrl = [&window](const std::string& url) { window->OpenURL(url); };
+        if (a.script.empty()) app.makeAds = [] { return std::make_unique<sdl::SimulatedAds>(); };
     }
     if (!app.Start(error)) {
         std::fprintf(stderr, "shortorder: %s\n", error.c_str());
@@ -132,6 +138,11 @@ int main(int argc, char** argv) {
         }
         ScriptRunner runner(app, std::cout);
         InstallGameHooks(runner, app);
+        runner.adsCommand = [&app](const std::string& command, std::string& err) {
+            auto* scripted = dynamic_cast<ScriptedAds*>(app.engine().ads);
+            if (!scripted) return err = "the advertising service does not take commands in this build", false;
+            return scripted->Command(command, err);
+        };
         runner.screenshot = [&app, &a](const std::string& file, std::string& err) {
             return sdl::SaveScreenshot(app.engine(), a.contentDir, file, err);
         };
@@ -152,7 +163,8 @@ int main(int argc, char** argv) {
     events.onBack = [&] { CallIfPresent(app.engine(), "UIManager.OnBtnBackClick"); };
     events.onFocusLost = [&] {
         UIManager* ui = UIManager::Instance();
-        if (ui && ui->m_SelectedMenu == EnumMenus::GamePlay) CallIfPresent(app.engine(), "UIManager.OnBtnPause");
+        if (ui && ui->m_SelectedMenu == EnumMenus::GamePlay)
+            CallIfPresent(app.engine(), "UIManager.OnBtnPause");
     };
     events.onClose = [&] { running = false; };
     auto last = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 
 #include "platform/Operation.h"
 #include "platform/Reflect.h"
+#include "platform/Routine.h"
 
 #include <memory>
 #include <vector>

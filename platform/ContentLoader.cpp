@@ -94,7 +94,8 @@ struct Builder {
     Vec3 Triple(const json& v, const std::string& path) {
         if (!v.is_array() || (v.size() != 2 && v.size() != 3))
             Fail(file, path, "expected [x, y] or [x, y, z], got " + Describe(v));
-        return {Number(v[0], path + "[0]"), Number(v[1], path + "[1]"), v.size() == 3 ? Number(v[2], path + "[2]") : 0};
+        return {Number(v[0], path + "[0]"), Number(v[1], path + "[1]"),
+                v.size() == 3 ? Number(v[2], path + "[2]") : 0};
     }
     Color ColorOf(const json& v, const std::string& path) {
         if (v.is_string()) {
@@ -140,12 +141,16 @@ struct Builder {
             if (!v[i].contains("call")) Fail(file, p + ".call", "expected \"Class.Operation\"");
             Binding b;
             b.target = Text(v[i]["call"], p + ".call");
-            if (b.target.find('.') == std::string::npos) Fail(file, p + ".call", "expected \"Class.Operation\"");
+            if (b.target.find('.') == std::string::npos)
+                Fail(file, p + ".call", "expected \"Class.Operation\"");
             if (v[i].contains("arg")) {
                 const json& a = v[i]["arg"];
-                if (a.is_number_integer()) b.arg = std::to_string(a.get<int>());
-                else if (a.is_boolean()) b.arg = a.get<bool>() ? "1" : "0";
-                else b.arg = Text(a, p + ".arg");
+                if (a.is_number_integer())
+                    b.arg = std::to_string(a.get<int>());
+                else if (a.is_boolean())
+                    b.arg = a.get<bool>() ? "1" : "0";
+                else
+                    b.arg = Text(a, p + ".arg");
             }
             if (v[i].contains("text")) b.text = Text(v[i]["text"], p + ".text");
             out.push_back(std::move(b));
@@ -155,13 +160,14 @@ struct Builder {
 
     void SpriteOf(Sprite& s, const json& v, const std::string& path) {
         CheckKeys(v, path,
-                  {"picture", "size", "pivot", "sortingOrder", "color", "material", "shape", "ringWidth", "collider",
-                   "raycastTarget"});
+                  {"picture", "size", "pivot", "sortingOrder", "color", "material", "shape", "ringWidth",
+                   "collider", "raycastTarget"});
         if (v.contains("picture")) s.picture = Text(v["picture"], path + ".picture");
         if (v.contains("size")) s.size = Pair(v["size"], path + ".size");
         if (v.contains("pivot")) s.pivot = Pair(v["pivot"], path + ".pivot");
         if (v.contains("sortingOrder")) {
-            if (!v["sortingOrder"].is_number_integer()) Fail(file, path + ".sortingOrder", "expected an integer");
+            if (!v["sortingOrder"].is_number_integer())
+                Fail(file, path + ".sortingOrder", "expected an integer");
             s.sortingOrder = v["sortingOrder"].get<int>();
         }
         if (v.contains("color")) s.color = ColorOf(v["color"], path + ".color");
@@ -171,10 +177,15 @@ struct Builder {
         }
         if (v.contains("shape")) {
             std::string shape = Text(v["shape"], path + ".shape");
-            if (shape == "picture") s.shape = SpriteShape::Picture;
-            else if (shape == "ring") s.shape = SpriteShape::Ring;
-            else if (shape == "rect") s.shape = SpriteShape::Rect;
-            else Fail(file, path + ".shape", "expected one of picture, ring, rect, got " + Describe(v["shape"]));
+            if (shape == "picture")
+                s.shape = SpriteShape::Picture;
+            else if (shape == "ring")
+                s.shape = SpriteShape::Ring;
+            else if (shape == "rect")
+                s.shape = SpriteShape::Rect;
+            else
+                Fail(file, path + ".shape",
+                     "expected one of picture, ring, rect, got " + Describe(v["shape"]));
         }
         if (v.contains("ringWidth")) s.ringWidth = Number(v["ringWidth"], path + ".ringWidth");
         if (v.contains("collider")) s.collider = Flag(v["collider"], path + ".collider");
@@ -184,14 +195,15 @@ struct Builder {
     GameObject* Object(const json& raw, GameObject* parent, const std::string& path) {
         json v = ResolveLike(raw, defs, file, path);
         CheckKeys(v, path,
-                  {"name", "active", "position", "scale", "rotation", "ui", "canvas", "sprite", "image", "text",
-                   "slider", "button", "animator", "camera", "components", "children"});
+                  {"name", "active", "position", "scale", "rotation", "ui", "canvas", "sprite", "image",
+                   "text", "slider", "button", "animator", "camera", "components", "children"});
         if (!v.contains("name")) Fail(file, path + ".name", "expected the object's name");
         std::string name = Text(v["name"], path + ".name");
         if (name.empty() || name.find('/') != std::string::npos)
             Fail(file, path + ".name", "expected a name without \"/\", got " + Describe(v["name"]));
         for (size_t i = 0; parent && i < parent->childCount(); ++i)
-            if (parent->child(i)->name == name) Fail(file, path + ".name", "expected a name unique among its siblings");
+            if (parent->child(i)->name == name)
+                Fail(file, path + ".name", "expected a name unique among its siblings");
         GameObject* o = scene.CreateObject(name, parent);
         if (v.contains("active")) o->SetActive(Flag(v["active"], path + ".active"));
         if (v.contains("position")) o->localPosition = Triple(v["position"], path + ".position");
@@ -233,10 +245,15 @@ struct Builder {
             if (t.contains("bold")) o->text->bold = Flag(t["bold"], p + ".bold");
             if (t.contains("align")) {
                 std::string a = Text(t["align"], p + ".align");
-                if (a == "left") o->text->align = UIText::Align::Left;
-                else if (a == "center") o->text->align = UIText::Align::Center;
-                else if (a == "right") o->text->align = UIText::Align::Right;
-                else Fail(file, p + ".align", "expected one of left, center, right, got " + Describe(t["align"]));
+                if (a == "left")
+                    o->text->align = UIText::Align::Left;
+                else if (a == "center")
+                    o->text->align = UIText::Align::Center;
+                else if (a == "right")
+                    o->text->align = UIText::Align::Right;
+                else
+                    Fail(file, p + ".align",
+                         "expected one of left, center, right, got " + Describe(t["align"]));
             }
         }
         if (v.contains("slider")) {
@@ -260,7 +277,8 @@ struct Builder {
             CheckKeys(b, path + ".button", {"onClick", "interactable"});
             o->button = std::make_unique<Button>();
             if (b.contains("onClick")) o->button->onClick = Bindings(b["onClick"], path + ".button.onClick");
-            if (b.contains("interactable")) o->button->interactable = Flag(b["interactable"], path + ".button.interactable");
+            if (b.contains("interactable"))
+                o->button->interactable = Flag(b["interactable"], path + ".button.interactable");
         }
         if (v.contains("animator")) {
             const json& a = v["animator"];
@@ -293,7 +311,8 @@ struct Builder {
             CheckKeys(v["camera"], path + ".camera", {"orthographicSize"});
             o->camera = std::make_unique<Camera>();
             if (v["camera"].contains("orthographicSize"))
-                o->camera->orthographicSize = Number(v["camera"]["orthographicSize"], path + ".camera.orthographicSize");
+                o->camera->orthographicSize =
+                    Number(v["camera"]["orthographicSize"], path + ".camera.orthographicSize");
         }
         if (v.contains("components")) {
             const json& cs = v["components"];
@@ -306,7 +325,9 @@ struct Builder {
                 std::unique_ptr<Component> c = type == AudioChannel::kTypeName
                                                    ? std::unique_ptr<Component>(new AudioChannel())
                                                    : registry.Create(type);
-                if (!c) Fail(file, p + ".type", "expected a known component class, got " + Describe(cs[i]["type"]));
+                if (!c)
+                    Fail(file, p + ".type",
+                         "expected a known component class, got " + Describe(cs[i]["type"]));
                 Component* raw = o->AddComponent(std::move(c));
                 json fields = cs[i];
                 fields.erase("type");
@@ -316,21 +337,25 @@ struct Builder {
         if (v.contains("children")) {
             const json& ch = v["children"];
             if (!ch.is_array()) Fail(file, path + ".children", "expected a list of objects");
-            for (size_t i = 0; i < ch.size(); ++i) Object(ch[i], o, path + ".children[" + std::to_string(i) + "]");
+            for (size_t i = 0; i < ch.size(); ++i)
+                Object(ch[i], o, path + ".children[" + std::to_string(i) + "]");
         }
         return o;
     }
 
     GameObject* Resolve(const std::string& ref, GameObject* owner, const std::string& path) {
         GameObject* target = nullptr;
-        if (ref.rfind("./", 0) == 0) target = owner->Find(ref.substr(2));
-        else if (ref == ".") target = owner;
+        if (ref.rfind("./", 0) == 0)
+            target = owner->Find(ref.substr(2));
+        else if (ref == ".")
+            target = owner;
         else if (ref.rfind("../", 0) == 0) {
             GameObject* base = owner->parent();
             std::string rest = ref.substr(3);
             while (base && rest.rfind("../", 0) == 0) base = base->parent(), rest = rest.substr(3);
             target = base ? (rest.empty() ? base : base->Find(rest)) : nullptr;
-        } else target = scene.Find(ref);
+        } else
+            target = scene.Find(ref);
         if (!target) Fail(file, path, "expected the path of an object in the scene, got \"" + ref + "\"");
         return target;
     }
@@ -341,26 +366,40 @@ struct Builder {
             if (!v.is_number_integer()) Fail(file, path, "expected an integer, got " + Describe(v));
             *static_cast<int32_t*>(ptr) = v.get<int32_t>();
             break;
-        case Kind::Float: *static_cast<float*>(ptr) = Number(v, path); break;
-        case Kind::Bool: *static_cast<bool*>(ptr) = Flag(v, path); break;
-        case Kind::String: *static_cast<std::string*>(ptr) = Text(v, path); break;
-        case Kind::Vec3: *static_cast<Vec3*>(ptr) = Triple(v, path); break;
-        case Kind::Color: *static_cast<Color*>(ptr) = ColorOf(v, path); break;
+        case Kind::Float:
+            *static_cast<float*>(ptr) = Number(v, path);
+            break;
+        case Kind::Bool:
+            *static_cast<bool*>(ptr) = Flag(v, path);
+            break;
+        case Kind::String:
+            *static_cast<std::string*>(ptr) = Text(v, path);
+            break;
+        case Kind::Vec3:
+            *static_cast<Vec3*>(ptr) = Triple(v, path);
+            break;
+        case Kind::Color:
+            *static_cast<Color*>(ptr) = ColorOf(v, path);
+            break;
         case Kind::Enum: {
             int32_t value = 0;
             bool ok = (v.is_string() && t->enumInfo->Parse(v.get<std::string>(), value)) ||
-                      (v.is_number_integer() && t->enumInfo->Has(v.get<int32_t>()) && (value = v.get<int32_t>(), true));
+                      (v.is_number_integer() && t->enumInfo->Has(v.get<int32_t>()) &&
+                       (value = v.get<int32_t>(), true));
             if (!ok) {
                 std::string names;
-                for (const auto& m : t->enumInfo->members) names += (names.empty() ? "" : ", ") + std::string(m.first);
+                for (const auto& m : t->enumInfo->members)
+                    names += (names.empty() ? "" : ", ") + std::string(m.first);
                 Fail(file, path, "expected a " + t->name + " (" + names + "), got " + Describe(v));
             }
             *static_cast<int32_t*>(ptr) = value;
             break;
         }
         case Kind::Object:
-            if (v.is_null()) *static_cast<GameObject**>(ptr) = nullptr;
-            else *static_cast<GameObject**>(ptr) = Resolve(Text(v, path), owner, path);
+            if (v.is_null())
+                *static_cast<GameObject**>(ptr) = nullptr;
+            else
+                *static_cast<GameObject**>(ptr) = Resolve(Text(v, path), owner, path);
             break;
         case Kind::Component:
             if (v.is_null()) {
@@ -368,7 +407,8 @@ struct Builder {
             } else {
                 GameObject* target = Resolve(Text(v, path), owner, path);
                 if (!t->setComponentFrom(ptr, target))
-                    Fail(file, path, "expected an object with a " + t->name + ", got \"" + v.get<std::string>() + "\"");
+                    Fail(file, path,
+                         "expected an object with a " + t->name + ", got \"" + v.get<std::string>() + "\"");
             }
             break;
         case Kind::List:
@@ -378,7 +418,11 @@ struct Builder {
             for (size_t i = 0; i < v.size(); ++i)
                 Value(v[i], t->at(ptr, i), t->elem, owner, path + "[" + std::to_string(i) + "]");
             break;
-        case Kind::Record: Fields(v, ptr, t, owner, path); break;
+        case Kind::Record:
+            Fields(v, ptr, t, owner, path);
+            break;
+        case Kind::Pointer:
+            Fail(file, path, "expected nothing: this field is set while the game runs");
         }
     }
 
@@ -390,13 +434,19 @@ struct Builder {
             auto visit = [&](const char* n, void* p, const TypeInfo* ft) {
                 if (!f && key == n) f = {p, ft};
             };
-            if (component) component->ForEachField(visit);
-            else t->forEachField(record, visit);
+            if (component)
+                component->ForEachField(visit);
+            else
+                t->forEachField(record, visit);
             if (!f) {
                 std::string names;
-                auto list = [&](const char* n, void*, const TypeInfo*) { names += (names.empty() ? "" : ", ") + std::string(n); };
-                if (component) component->ForEachField(list);
-                else t->forEachField(record, list);
+                auto list = [&](const char* n, void*, const TypeInfo*) {
+                    names += (names.empty() ? "" : ", ") + std::string(n);
+                };
+                if (component)
+                    component->ForEachField(list);
+                else
+                    t->forEachField(record, list);
                 Fail(file, path + "." + key, "unknown field; expected one of " + names);
             }
             Value(value, f.ptr, f.type, owner, path + "." + key);

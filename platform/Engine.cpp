@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include "platform/Ads.h"
 #include "platform/Application.h"
 #include "platform/Invoke.h"
 #include "platform/View.h"
@@ -49,6 +50,7 @@ void Engine::Step(float dt) {
     std::vector<ScreenTap> taps;
     taps.swap(taps_);
     for (const auto& t : taps) DeliverTap(t);
+    if (ads) ads->DeliverCallbacks();
 
     scene_->RunStarts();
     scene_->RunUpdates();
@@ -187,7 +189,9 @@ double time() { return g_current ? g_current->time : 0; }
 
 Random& Rng() { return g_current->random; }
 Store& Prefs() { return *g_current->store; }
-void StartRoutine(Component* owner, Routine routine) { g_current->scheduler.Start(owner, std::move(routine)); }
+void StartRoutine(Component* owner, Routine routine) {
+    g_current->scheduler.Start(owner, std::move(routine));
+}
 void InvokeLater(Component* owner, std::function<void()> fn, float seconds) {
     g_current->scheduler.Invoke(owner, std::move(fn), seconds);
 }

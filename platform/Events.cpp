@@ -5,17 +5,21 @@
 #include <cstdio>
 
 void EventLog::Record(std::string line) {
-    if (echoToStderr) std::fprintf(stderr, "%s\n", line.c_str());
+    if (echoToStderr && line.rfind("log ", 0) == 0) std::fprintf(stderr, "%s\n", line.c_str() + 4);
     lines_.push_back(std::move(line));
 }
 
 namespace Log {
 void Info(const std::string& text) {
-    if (Engine* e = Engine::Current()) e->events.Record("log info " + text);
-    else std::fprintf(stderr, "info: %s\n", text.c_str());
+    if (Engine* e = Engine::Current())
+        e->events.Record("log info " + text);
+    else
+        std::fprintf(stderr, "info: %s\n", text.c_str());
 }
 void Error(const std::string& text) {
-    if (Engine* e = Engine::Current()) e->events.Record("log error " + text);
-    else std::fprintf(stderr, "error: %s\n", text.c_str());
+    if (Engine* e = Engine::Current())
+        e->events.Record("log error " + text);
+    else
+        std::fprintf(stderr, "error: %s\n", text.c_str());
 }
 } // namespace Log

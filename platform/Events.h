@@ -10,7 +10,7 @@ public:
     void Record(std::string line);
     const std::vector<std::string>& lines() const { return lines_; }
     void Clear() { lines_.clear(); }
-    bool echoToStderr = false;
+    bool echoToStderr = false; // the window build prints the log lines
 
 private:
     std::vector<std::string> lines_;

@@ -23,12 +23,12 @@ struct TypeInfo;
 
 using FieldFn = std::function<void(const char* name, void* field, const TypeInfo* type)>;
 
-enum class Kind { Int, Float, Bool, String, Enum, Vec3, Color, Record, List, Object, Component };
+enum class Kind { Int, Float, Bool, String, Enum, Vec3, Color, Record, List, Object, Component, Pointer };
 
 struct TypeInfo {
     Kind kind;
     std::string name;
-    const EnumInfo* enumInfo = nullptr; // Enum
+    const EnumInfo* enumInfo = nullptr;                              // Enum
     void (*forEachField)(void* record, const FieldFn& fn) = nullptr; // Record
     // List: element type and access.
     const TypeInfo* elem = nullptr;
@@ -38,6 +38,8 @@ struct TypeInfo {
     // Component reference (a T* field): read it, and find a T on an object.
     Component* (*getComponent)(void* field) = nullptr;
     bool (*setComponentFrom)(void* field, GameObject* obj) = nullptr; // false when obj has no T
+    // Pointer to a record (set at run time, never authored): the record it points at, or nullptr.
+    void* (*deref)(void* field) = nullptr;
 };
 
 template <class T>
@@ -95,13 +97,18 @@ const TypeInfo* TypeOf() {
             t.kind = Kind::Enum, t.enumInfo = &EnumInfoFor<T>(), t.name = t.enumInfo->typeName;
         } else if constexpr (std::is_same_v<T, GameObject*>) {
             t.kind = Kind::Object, t.name = "object";
+        } else if constexpr (std::is_pointer_v<T> &&
+                             !std::is_base_of_v<Component, std::remove_pointer_t<T>>) {
+            using R = std::remove_pointer_t<T>;
+            t.kind = Kind::Pointer, t.elem = TypeOf<R>(), t.name = "reference to " + t.elem->name;
+            t.deref = [](void* f) -> void* { return *static_cast<R**>(f); };
         } else if constexpr (std::is_pointer_v<T>) {
             using C = std::remove_pointer_t<T>;
-            static_assert(std::is_base_of_v<Component, C>, "only scene objects and components are referenced");
             t.kind = Kind::Component, t.name = C::kTypeName;
             t.getComponent = [](void* f) -> Component* { return *static_cast<C**>(f); };
             t.setComponentFrom = [](void* f, GameObject* obj) {
-                Component* c = FindComponentOf(obj, [](Component* x) { return dynamic_cast<C*>(x) != nullptr; });
+                Component* c =
+                    FindComponentOf(obj, [](Component* x) { return dynamic_cast<C*>(x) != nullptr; });
                 *static_cast<C**>(f) = c ? dynamic_cast<C*>(c) : nullptr;
                 return c != nullptr;
             };

@@ -1,8 +1,33 @@
-// The screen controller: the screen state, the open level dialog, and the screens.
+// The screen controller: the screen state and the open level dialog that gate every activity,
+// the menus from start-up into play and out again, restaurant and level selection, the level
+// dialogs, the upgrades screen and the in-play texts.
 #pragma once
 
+#include "kitchen/KitchenTypes.h"
 #include "platform/Component.h"
+#include "platform/Tween.h"
 #include "screens/ScreenState.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#define SO_ENUM_RECIEVED_ITEMS(X) X(None, 0) X(Diamonds, 1) X(Restaurant, 3)
+SO_ENUM(enumRecievedItems, SO_ENUM_RECIEVED_ITEMS)
+
+struct RecievedItem {
+    GameObject* Item = nullptr;
+    enumRecievedItems enumItem{};
+
+    template <class V>
+    void Reflect(V& v) {
+        v("Item", Item);
+        v("enumItem", enumItem);
+    }
+};
+
+class Restaurant;
+struct Level;
 
 class UIManager : public Component {
     SO_COMPONENT(UIManager)
@@ -12,24 +37,168 @@ public:
     EnumMenus m_SelectedMenu = EnumMenus::Loading;
     EnumDialogueBoxes m_SelectedDialogueBox = EnumDialogueBoxes::NONE;
     GameObject* m_LoadingMenu = nullptr;
+    GameObject* m_ResturantSelectionMenu = nullptr;
+    GameObject* m_ResturantSelectionMenuSprites = nullptr;
+    GameObject* m_LevelSelectionMenu = nullptr;
+    GameObject* m_SettingsMenu = nullptr;
+    GameObject* m_GamePlayMenu = nullptr;
+    GameObject* m_PausedMenu = nullptr;
+    GameObject* m_LevelCompleteMenu = nullptr;
+    GameObject* m_LevelFailMenu = nullptr;
+    GameObject* m_UpgradesMenu = nullptr;
+    GameObject* m_DailyRewardMenu = nullptr;
+    GameObject* m_QuitMenu = nullptr;
+    GameObject* m_TipsMenu = nullptr;
+    GameObject* m_PnlDialoguesBoxesLevelFailed = nullptr;
+    GameObject* m_TxtBalanceLevelFailedDlg = nullptr;
+    GameObject* m_DlgOutOfCustomer = nullptr;
+    GameObject* m_DlgOutOfTime = nullptr;
+    GameObject* m_DlgCustomerMissed = nullptr;
+    GameObject* m_PnlDialoguesBoxesLevelStart = nullptr;
+    GameObject* m_DlgLevelTarget = nullptr;
+    GameObject* m_TxtCustomerToServeLevelStartTarget = nullptr;
+    GameObject* m_TimeLimitLevelStartTarget = nullptr;
+    GameObject* m_DontMissCustomerLevelStartTarget = nullptr;
+    GameObject* m_TxtLevelNoLevelStartTarget = nullptr;
+    GameObject* m_ImgInsufficientBalance = nullptr;
+    GameObject* m_PnlDialoguesBoxesItemRecieved = nullptr;
+    GameObject* m_TxtTimerGamePlay = nullptr;
+    GameObject* m_TxtCustomersInfoGamePlay = nullptr;
+    GameObject* m_TxtDiamondsEarnedGameplay = nullptr;
+    GameObject* m_ImgCustomerProgressBarGamePlay = nullptr;
+    GameObject* m_ImgDiamondGameplay = nullptr;
+    GameObject* m_LevelsButtonsContainer = nullptr;
     GameObject* m_ImgLoadingBar = nullptr;
     GameObject* m_LoadingAnimationObj = nullptr;
+    GameObject* m_TxtDiamondEarnedLevelComplete = nullptr;
+    GameObject* m_TxtDiamondsMainMenu = nullptr;
+    GameObject* m_OpenImgForRestaurant = nullptr;
+    std::vector<UpgradeUI> m_UpgradeUiList;
+    GameObject* m_TxtUpgradeBalance = nullptr;
+    GameObject* m_UpgradeInsufficientBalance = nullptr;
+    GameObject* m_BtnUpgradeLevelSelection = nullptr;
+    GameObject* m_SldrSound = nullptr;
+    GameObject* m_SldrMusic = nullptr;
+    GameObject* m_BtnSound = nullptr;
+    GameObject* m_BtnMusic = nullptr;
+    std::vector<RecievedItem> m_RecivedItemsList;
+    GameObject* m_TxtRecievedItem = nullptr;
+    TweenHandle TweenForLevelSelectionRestaurantImg;
+    Sequence seqOpenImg;
+    std::array<float, 7> m_PagesPosition{100, -1571, -3242, -4913, -6584, -8255, -9926};
+    int32_t m_SelectedLevelPage = 0;
+    bool m_IsLevelSelPageShift = false;
+    float m_LevelSelPageShiftSpeed = 7.5f;
     float m_LoadingTimer = 0;
+    // The three external pages (settings of the content).
+    std::string m_UrlMoreGames, m_UrlPrivacyPolicy, m_UrlRateUs;
 
     template <class V>
     void Reflect(V& v) {
         v("m_SelectedMenu", m_SelectedMenu);
         v("m_SelectedDialogueBox", m_SelectedDialogueBox);
         v("m_LoadingMenu", m_LoadingMenu);
+        v("m_ResturantSelectionMenu", m_ResturantSelectionMenu);
+        v("m_ResturantSelectionMenuSprites", m_ResturantSelectionMenuSprites);
+        v("m_LevelSelectionMenu", m_LevelSelectionMenu);
+        v("m_SettingsMenu", m_SettingsMenu);
+        v("m_GamePlayMenu", m_GamePlayMenu);
+        v("m_PausedMenu", m_PausedMenu);
+        v("m_LevelCompleteMenu", m_LevelCompleteMenu);
+        v("m_LevelFailMenu", m_LevelFailMenu);
+        v("m_UpgradesMenu", m_UpgradesMenu);
+        v("m_DailyRewardMenu", m_DailyRewardMenu);
+        v("m_QuitMenu", m_QuitMenu);
+        v("m_TipsMenu", m_TipsMenu);
+        v("m_PnlDialoguesBoxesLevelFailed", m_PnlDialoguesBoxesLevelFailed);
+        v("m_TxtBalanceLevelFailedDlg", m_TxtBalanceLevelFailedDlg);
+        v("m_DlgOutOfCustomer", m_DlgOutOfCustomer);
+        v("m_DlgOutOfTime", m_DlgOutOfTime);
+        v("m_DlgCustomerMissed", m_DlgCustomerMissed);
+        v("m_PnlDialoguesBoxesLevelStart", m_PnlDialoguesBoxesLevelStart);
+        v("m_DlgLevelTarget", m_DlgLevelTarget);
+        v("m_TxtCustomerToServeLevelStartTarget", m_TxtCustomerToServeLevelStartTarget);
+        v("m_TimeLimitLevelStartTarget", m_TimeLimitLevelStartTarget);
+        v("m_DontMissCustomerLevelStartTarget", m_DontMissCustomerLevelStartTarget);
+        v("m_TxtLevelNoLevelStartTarget", m_TxtLevelNoLevelStartTarget);
+        v("m_ImgInsufficientBalance", m_ImgInsufficientBalance);
+        v("m_PnlDialoguesBoxesItemRecieved", m_PnlDialoguesBoxesItemRecieved);
+        v("m_TxtTimerGamePlay", m_TxtTimerGamePlay);
+        v("m_TxtCustomersInfoGamePlay", m_TxtCustomersInfoGamePlay);
+        v("m_TxtDiamondsEarnedGameplay", m_TxtDiamondsEarnedGameplay);
+        v("m_ImgCustomerProgressBarGamePlay", m_ImgCustomerProgressBarGamePlay);
+        v("m_ImgDiamondGameplay", m_ImgDiamondGameplay);
+        v("m_LevelsButtonsContainer", m_LevelsButtonsContainer);
         v("m_ImgLoadingBar", m_ImgLoadingBar);
         v("m_LoadingAnimationObj", m_LoadingAnimationObj);
+        v("m_TxtDiamondEarnedLevelComplete", m_TxtDiamondEarnedLevelComplete);
+        v("m_TxtDiamondsMainMenu", m_TxtDiamondsMainMenu);
+        v("m_OpenImgForRestaurant", m_OpenImgForRestaurant);
+        v("m_UpgradeUiList", m_UpgradeUiList);
+        v("m_TxtUpgradeBalance", m_TxtUpgradeBalance);
+        v("m_UpgradeInsufficientBalance", m_UpgradeInsufficientBalance);
+        v("m_BtnUpgradeLevelSelection", m_BtnUpgradeLevelSelection);
+        v("m_SldrSound", m_SldrSound);
+        v("m_SldrMusic", m_SldrMusic);
+        v("m_BtnSound", m_BtnSound);
+        v("m_BtnMusic", m_BtnMusic);
+        v("m_RecivedItemsList", m_RecivedItemsList);
+        v("m_TxtRecievedItem", m_TxtRecievedItem);
+        v("m_PagesPosition", m_PagesPosition);
+        v("m_SelectedLevelPage", m_SelectedLevelPage);
+        v("m_IsLevelSelPageShift", m_IsLevelSelPageShift);
+        v("m_LevelSelPageShiftSpeed", m_LevelSelPageShiftSpeed);
         v("m_LoadingTimer", m_LoadingTimer);
+        v("m_UrlMoreGames", m_UrlMoreGames);
+        v("m_UrlPrivacyPolicy", m_UrlPrivacyPolicy);
+        v("m_UrlRateUs", m_UrlRateUs);
     }
 
     void Start() override;
     void Update() override;
     const std::vector<Operation>* Operations() const override;
 
+    // Menu state machine and play flow.
     void SelectMenu(int enumMenus);
     void ShowResturantsMenu();
+    void OnBtnPause();
+    void OnBtnBackClick();
+    void BtnHomeClick();
+    void OnBtnRetry();
+    void LevelCompleteNextBtn();
+    void QuitApplication();
+    void OnBtnMoreGames();
+    void OnBtnPrivacyPolicyClick();
+    void OnBtnRateUs();
+    void SetGamePlayInfo();
+    void SetDiamonds(int DiamondsToAdd);
+    Routine PauseGame();
+    Routine LevelFailed();
+    Routine LevelCompleteNext();
+
+    // Restaurant and level selection.
+    void SetRestaurantsLockStatus();
+    void SelectRestaurant(int RestaurantEnumIndex);
+    void SetLevelSelectionSlider();
+    Routine SetLevelButtonsLockStatus();
+    void LevelPageLeftRight(int LeftRight);
+    void SelectLevel(int LevelNo);
+
+    // Level dialogs.
+    void ShowLevelTargetDlg();
+    void SelectDialogueBoxLevelStart(int EnumDlgBox);
+    void SelectDialogueBoxLevelFailed(int DlgBox);
+    void OnDialogueBoxLevelFailedCloseReward(int DlgBox);
+    void OnBtnRewardedVideoClick(int RewardType);
+    void OnDialogueBoxLevelFailedCloseRewardAD(int DlgBox);
+    void SelectDialogueBoxItemRecieved(int EnumItem, std::string msg);
+    void CloseDialogueItemRecived();
+
+    // Kitchen upgrades screen.
+    void SetUpgradeRestaurantDataInMenu();
+    void OnUpgradeClick(int Ind);
+
+private:
+    void LevelCompleteBookkeeping();
+    void PageGlide();
 };

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         std::cerr << in << ": " << error << "\n";
         return 2;
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!so::synth::WriteWav(out, clip, error)) {
         std::cerr << error << "\n";
         return 1;

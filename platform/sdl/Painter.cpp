@@ -15,14 +15,14 @@ namespace sdl {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kStepBase = 1.25f;       // texture sizes grow in steps of this factor
+constexpr float kStepBase = 1.25f; // texture sizes grow in steps of this factor
 constexpr int kMaxTextureSide = 4096;
 constexpr size_t kCacheBudget = 128u << 20; // bytes of cached textures kept around
 constexpr size_t kMaxTexts = 512;
 constexpr float kPressedScale = 0.94f;
 constexpr float kPressedTint = 0.8f;
-constexpr float kSliderInset = 0.15f; // the fill's inset inside the track, in track heights
-constexpr float kKnobSize = 1.6f;     // the knob's side, in track heights
+constexpr float kSliderInset = 0.15f;  // the fill's inset inside the track, in track heights
+constexpr float kKnobSize = 1.6f;      // the knob's side, in track heights
 constexpr float kOutlineWidth = 0.07f; // text outline thickness, in font sizes
 constexpr float kRingStepDegrees = 2;
 
@@ -43,17 +43,19 @@ SDL_Color Tinted(const Color& c, float tint) {
     return {ToByte(c.r * tint), ToByte(c.g * tint), ToByte(c.b * tint), ToByte(c.a)};
 }
 
-SDL_FPoint Apply(const Affine& m, float x, float y) { return {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty}; }
+SDL_FPoint Apply(const Affine& m, float x, float y) {
+    return {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty};
+}
 
 // What to draw, collected from the scene tree.
 struct Item {
     const GameObject* obj;
-    Affine pre;  // screen-space adjustment (pressed buttons), applied after the object's matrix
-    float tint;  // colour multiplier (pressed buttons)
-    size_t order; // scene order
+    Affine pre; // screen-space adjustment (pressed buttons), applied after the object's matrix
+    float tint; // colour multiplier (pressed buttons)
 };
 
-void Collect(const GameObject* o, const Affine& pre, float tint, std::vector<Item>& world, std::vector<Item>& ui) {
+void Collect(const GameObject* o, const Affine& pre, float tint, std::vector<Item>& world,
+             std::vector<Item>& ui) {
     if (!o->activeSelf() || o->markedForDestroy()) return;
     Affine p = pre;
     float t = tint;
@@ -66,9 +68,9 @@ void Collect(const GameObject* o, const Affine& pre, float tint, std::vector<Ite
         t *= kPressedTint;
     }
     if (o->isUI) {
-        if (o->sprite || o->text || o->slider) ui.push_back({o, p, t, ui.size()});
+        if (o->sprite || o->text || o->slider) ui.push_back({o, p, t});
     } else if (o->sprite) {
-        world.push_back({o, Affine{}, 1, world.size()});
+        world.push_back({o, Affine{}, 1});
     }
     for (size_t i = 0; i < o->childCount(); ++i) Collect(o->child(i), p, t, world, ui);
 }
@@ -104,15 +106,24 @@ void Painter::DrawScene(Engine& engine, float w, float h) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    DrawRoots(engine.scene(), engine.mainCamera(), w, h);
+    Evict();
+}
 
+void Painter::DrawOverlay(const Scene& overlay, float w, float h) {
+    for (const auto& r : overlay.roots())
+        if (r->isUI) canvasScale_ = std::fabs(r->localScale.x) > 0 ? std::fabs(r->localScale.x) : 1;
+    DrawRoots(overlay, nullptr, w, h);
+}
+
+void Painter::DrawRoots(const Scene& scene, const GameObject* cam, float w, float h) {
     std::vector<Item> world, ui;
-    for (const auto& root : engine.scene().roots()) Collect(root.get(), Affine{}, 1, world, ui);
+    for (const auto& root : scene.roots()) Collect(root.get(), Affine{}, 1, world, ui);
     std::stable_sort(world.begin(), world.end(), [](const Item& a, const Item& b) {
         return a.obj->sprite->sortingOrder < b.obj->sprite->sortingOrder;
     });
 
     const Affine flip{1, 0, 0, -1, 0, h};
-    const GameObject* cam = engine.mainCamera();
     float ppu = PixelsPerUnit(cam, h);
     Vec3 c = cam ? cam->position() : Vec3{};
     const Affine view = flip * Affine{ppu, 0, 0, ppu, w / 2 - c.x * ppu, h / 2 - c.y * ppu};
@@ -120,7 +131,6 @@ void Painter::DrawScene(Engine& engine, float w, float h) {
     for (const Item& it : world) DrawObject(it.obj, view * it.obj->WorldMatrix(), 1);
     for (const Item& it : ui) DrawObject(it.obj, flip * it.pre * it.obj->WorldMatrix(), it.tint);
     Flush();
-    Evict();
 }
 
 void Painter::DrawObject(const GameObject* obj, const Affine& m, float tint) {
@@ -131,14 +141,19 @@ void Painter::DrawObject(const GameObject* obj, const Affine& m, float tint) {
         case SpriteShape::Picture:
             if (!s->picture.empty()) DrawPicture(s->picture, m, {r.x0, r.y0, r.x1, r.y1}, color);
             break;
-        case SpriteShape::Rect: PushQuad(nullptr, m, {r.x0, r.y0, r.x1, r.y1}, color); break;
-        case SpriteShape::Ring: DrawRing(*s, m, r, color); break;
+        case SpriteShape::Rect:
+            PushQuad(nullptr, m, {r.x0, r.y0, r.x1, r.y1}, color);
+            break;
+        case SpriteShape::Ring:
+            DrawRing(*s, m, r, color);
+            break;
         }
     }
     if (obj->isUI && obj->slider) {
         const Slider& sl = *obj->slider;
         SDL_Color white = Tinted(Color{}, tint);
-        float t = sl.maxValue > sl.minValue ? Clamp01((sl.value - sl.minValue) / (sl.maxValue - sl.minValue)) : 0;
+        float t =
+            sl.maxValue > sl.minValue ? Clamp01((sl.value - sl.minValue) / (sl.maxValue - sl.minValue)) : 0;
         float h = r.y1 - r.y0, inset = kSliderInset * h;
         float fx0 = r.x0 + inset, fx1 = r.x1 - inset, end = fx0 + t * (fx1 - fx0);
         DrawPicture(sl.track, m, {r.x0, r.y0, r.x1, r.y1}, white);
@@ -272,7 +287,8 @@ SDL_Texture* Painter::PictureTexture(const std::string& picture, float pixelsW, 
     const PictureSource& src = Source(picture);
     if (src.svg.empty()) return nullptr;
     // Cover both sides at least at screen resolution (a stretched picture needs more of one).
-    float scale = std::max(pixelsW / static_cast<float>(src.naturalW), pixelsH / static_cast<float>(src.naturalH));
+    float scale =
+        std::max(pixelsW / static_cast<float>(src.naturalW), pixelsH / static_cast<float>(src.naturalH));
     if (!(scale > 0) || !std::isfinite(scale)) return nullptr;
     int step = ScaleStep(scale);
     float natMax = static_cast<float>(std::max(src.naturalW, src.naturalH));
@@ -319,7 +335,8 @@ TTF_Font* Painter::Font(bool bold, int px) {
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (!font) {
-        if (reported_.insert("font").second) Log::Error(std::string("font cannot be opened: ") + TTF_GetError());
+        if (reported_.insert("font").second)
+            Log::Error(std::string("font cannot be opened: ") + TTF_GetError());
         return nullptr;
     }
     if (fonts_.size() >= 24) { // rarely: many sizes during tweens; start over
@@ -343,7 +360,8 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
     TTF_SetFontWrappedAlign(font, align);
     const SDL_Color white{255, 255, 255, 255};
     auto render = [&]() -> SDL_Texture* {
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapPx));
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapPx));
         if (!s) return nullptr;
         SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
@@ -356,7 +374,8 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
     CachedText ct;
     ct.fill = render();
     if (!ct.fill) {
-        if (reported_.insert("text").second) Log::Error(std::string("text cannot be rendered: ") + TTF_GetError());
+        if (reported_.insert("text").second)
+            Log::Error(std::string("text cannot be rendered: ") + TTF_GetError());
         return nullptr;
     }
     SDL_QueryTexture(ct.fill, nullptr, nullptr, &ct.w, &ct.h);

@@ -10,8 +10,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "platform/Scene.h"
 #include <cstdint>
 #include <string>
+
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -29,6 +31,8 @@ public:
 
     // Clears the target and draws the engine's scene on a screen of w x h pixels.
     void DrawScene(Engine& engine, float w, float h);
+    // Draws the UI elements of another scene on top of what is drawn (an overlay of the binding).
+    void DrawOverlay(const Scene& overlay, float w, float h);
 
     // What the cache holds, for tests and measurements.
     size_t cachedTextures() const { return pictures_.size() + texts_.size(); }
@@ -60,6 +64,7 @@ private:
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     };
 
+    void DrawRoots(const Scene& scene, const GameObject* cam, float w, float h);
     // The matrix from an object's local space to SDL pixels (top-left origin).
     void DrawObject(const GameObject* obj, const Affine& toPixels, float tint);
     void DrawPicture(const std::string& picture, const Affine& m, const Quad& q, SDL_Color color);
@@ -89,9 +94,8 @@ private:
     std::unordered_map<std::string, CachedText> texts_;
     size_t cacheBytes_ = 0;
     std::unordered_map<uint64_t, TTF_Font*> fonts_; // by (bold, px)
-    std::string fontData_[2];                        // regular, bold
-    bool fontsLoaded_ = false;
-    std::unordered_set<std::string> reported_;       // problems already logged
+    std::string fontData_[2];                       // regular, bold
+    std::unordered_set<std::string> reported_;      // problems already logged
 
     // The batch being collected: consecutive triangles with the same texture.
     SDL_Texture* batchTexture_ = nullptr;

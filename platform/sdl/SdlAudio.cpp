@@ -1,6 +1,7 @@
 // Sound on SDL2_mixer. The clips of <contentDir>/audio/*.json are synthesised on a worker thread
 // at the mixer's rate; a clip asked for before it is ready is skipped, except a looping one,
-// which starts as soon as it is ready (and the worker renders it next). Each engine channel has
+// which starts as soon as it is ready (and the worker renders it next). Where no thread can be
+// started, a clip is rendered when it is first asked for. Each engine channel has
 // one mixer channel for Play; PlayOneShot takes a channel from a shared pool so effects overlap.
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/synth/Synth.h"
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -25,6 +27,7 @@ namespace sdl {
 namespace {
 
 constexpr int kOneShotChannels = 16; // mixer channels 0..15; engine channels come after
+constexpr int kRate = 44100;
 
 // A 16-bit PCM mono WAV image of the clip, which the mixer converts to its own format.
 std::vector<uint8_t> WavImage(const so::synth::Clip& clip) {
@@ -81,14 +84,12 @@ public:
             return false;
         }
         started_ = true;
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // The mixer works at exactly this rate and format; SDL converts to the device's own.
+        if (Mix_OpenAudioDevice(kRate, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, 0) != 0) {
             error = std::string("cannot open an audio device: ") + Mix_GetError();
             return false;
         }
         opened_ = true;
-        Uint16 format = 0;
-        int channels = 0;
-        if (Mix_QuerySpec(&rate_, &format, &channels) == 0 || rate_ <= 0) rate_ = 44100;
         mixerChannels_ = Mix_AllocateChannels(kOneShotChannels + 16);
         owners_.assign(kOneShotChannels, -1);
 
@@ -101,7 +102,11 @@ public:
             clips_.insert(name);
         }
         queue_.assign(clips_.begin(), clips_.end());
-        worker_ = std::thread([this] { RenderAll(); });
+        try {
+            worker_ = std::thread([this] { RenderAll(); });
+        } catch (const std::system_error&) {
+            renderOnDemand_ = true; // no threads here (a browser build without them)
+        }
         return true;
     }
 
@@ -114,8 +119,10 @@ public:
         Mix_Volume(mc, MixVolume(volume));
         volumes_[channel] = volume;
         Mix_Chunk* chunk = Ready(clip);
-        if (chunk) Mix_PlayChannel(mc, chunk, loop ? -1 : 0);
-        else if (loop && clips_.count(clip)) pendingLoops_[channel] = clip;
+        if (chunk)
+            Mix_PlayChannel(mc, chunk, loop ? -1 : 0);
+        else if (loop && clips_.count(clip))
+            pendingLoops_[channel] = clip;
     }
 
     void PlayOneShot(int channel, const std::string& clip, float volume) override {
@@ -163,11 +170,20 @@ private:
     // Under mutex_: the chunk of a clip, or nullptr when it is not ready (then it is rendered next).
     Mix_Chunk* Ready(const std::string& clip) {
         if (auto it = ready_.find(clip); it != ready_.end()) return it->second;
-        if (auto it = std::find(queue_.begin(), queue_.end(), clip); it != queue_.end()) {
-            queue_.erase(it);
+        auto queued = std::find(queue_.begin(), queue_.end(), clip);
+        if (queued == queue_.end()) return nullptr;
+        queue_.erase(queued);
+        if (!renderOnDemand_) {
             queue_.push_front(clip);
+            return nullptr;
         }
-        return nullptr;
+        std::string error;
+        Mix_Chunk* chunk = Render(clip, error);
+        if (chunk)
+            ready_[clip] = chunk;
+        else
+            Log::Error("audio clip " + clip + ": " + error);
+        return chunk;
     }
 
     // Under mutex_: the mixer channel of an engine channel.
@@ -224,8 +240,8 @@ private:
         std::ostringstream text;
         text << in.rdbuf();
         so::synth::Clip clip;
-        if (!so::synth::RenderClip(text.str(), rate_, clip, error)) return nullptr;
-        if (clip.sampleRate <= 0) clip.sampleRate = rate_;
+        if (!so::synth::RenderClip(text.str(), kRate, clip, error)) return nullptr;
+        if (clip.sampleRate <= 0) clip.sampleRate = kRate;
         std::vector<uint8_t> wav = WavImage(clip);
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         if (!chunk) error = Mix_GetError();
@@ -233,7 +249,7 @@ private:
     }
 
     bool started_ = false, opened_ = false;
-    int rate_ = 44100;
+    bool renderOnDemand_ = false; // without a worker, a clip is rendered when first asked for
     int mixerChannels_ = 0;
     std::filesystem::path audioDir_;
     std::set<std::string> clips_; // fixed once the worker runs

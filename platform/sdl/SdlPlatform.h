@@ -18,7 +18,8 @@ std::string UserDataDir();
 
 // Draws the engine's current scene as the window would, with a software renderer at
 // engine.screenWidth x engine.screenHeight, and saves it as a PNG. Needs no window or display.
-bool SaveScreenshot(Engine& engine, const std::string& contentDir, const std::string& pngPath, std::string& error);
+bool SaveScreenshot(Engine& engine, const std::string& contentDir, const std::string& pngPath,
+                    std::string& error);
 
 // Sound on the mixer, with the clips of <contentDir>/audio synthesised in the background;
 // nullptr (and a message) when no audio device can be opened.

@@ -1,6 +1,8 @@
 // The window, the off-screen screenshot and the per-user data folder.
+#include "platform/View.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SimulatedAds.h"
 
 #include <SDL_image.h>
 
@@ -17,34 +19,128 @@ std::string UserDataDir() {
     return dir;
 }
 
-bool SaveScreenshot(Engine& engine, const std::string& contentDir, const std::string& pngPath, std::string& error) {
-    int w = static_cast<int>(std::lround(engine.screenWidth)), h = static_cast<int>(std::lround(engine.screenHeight));
+namespace {
+
+// The off-screen target of screenshots, kept while the size and the content stay the same so
+// that a run taking many screenshots rasterises its pictures once.
+class Offscreen {
+public:
+    ~Offscreen() { Close(); }
+
+    bool Prepare(int w, int h, const std::string& contentDir, std::string& error) {
+        if (renderer_ && w == w_ && h == h_ && contentDir == contentDir_) return true;
+        Close();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (!renderer_) {
+            error = std::string("no software renderer: ") + SDL_GetError();
+            Close();
+            return false;
+        }
+        w_ = w, h_ = h, contentDir_ = contentDir;
+        painter_ = std::make_unique<Painter>(renderer_, contentDir);
+        return true;
+    }
+
+    bool Save(Engine& engine, const std::string& pngPath, std::string& error) {
+        painter_->DrawScene(engine, static_cast<float>(w_), static_cast<float>(h_));
+        SDL_RenderFlush(renderer_);
+        if (IMG_SavePNG(surface_, pngPath.c_str()) == 0) return true;
+        error = "cannot save " + pngPath + ": " + IMG_GetError();
+        return false;
+    }
+
+private:
+    void Close() {
+        painter_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        renderer_ = nullptr;
+        surface_ = nullptr;
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Painter> painter_;
+    int w_ = 0, h_ = 0;
+    std::string contentDir_;
+};
+
+} // namespace
+
+bool SaveScreenshot(Engine& engine, const std::string& contentDir, const std::string& pngPath,
+                    std::string& error) {
+    static Offscreen offscreen;
+    int w = static_cast<int>(std::lround(engine.screenWidth)),
+        h = static_cast<int>(std::lround(engine.screenHeight));
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
         error = "bad screen size " + std::to_string(w) + "x" + std::to_string(h);
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    bool ok = renderer != nullptr;
-    if (!ok) error = std::string("no software renderer: ") + SDL_GetError();
-    if (ok) {
-        engine.ApplyScreen(); // the layout of this screen size, as a frame step would make it
-        Painter painter(renderer, contentDir);
-        painter.DrawScene(engine, static_cast<float>(w), static_cast<float>(h));
-        SDL_RenderFlush(renderer);
-        if (IMG_SavePNG(surface, pngPath.c_str()) != 0) {
-            error = "cannot save " + pngPath + ": " + IMG_GetError();
-            ok = false;
-        }
-    }
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
-    return ok;
+    if (!offscreen.Prepare(w, h, contentDir, error)) return false;
+    engine.ApplyScreen(); // the layout of this screen size, as a frame step would make it
+    return offscreen.Save(engine, pngPath, error);
 }
 
 Window::~Window() = default;
 
 namespace {
+
+// The full-screen "video" of the simulated advertising service: a dark screen, the video frame,
+// a countdown and a close button, kept as a small UI scene of its own.
+struct AdOverlay {
+    Scene scene;
+    GameObject* canvas = nullptr;
+    GameObject* countdown = nullptr;
+    GameObject* close = nullptr;
+
+    AdOverlay() {
+        canvas = scene.CreateObject("Canvas");
+        canvas->isUI = true;
+        auto add = [&](const char* name, Vec3 pos, Vec2 size, GameObject* parent) {
+            GameObject* o = scene.CreateObject(name, parent);
+            o->isUI = true;
+            o->localPosition = pos;
+            o->rectSize = size;
+            return o;
+        };
+        GameObject* dim = add("Dim", {0, 0, 0}, {6000, 3000}, canvas);
+        dim->sprite = std::make_unique<Sprite>();
+        dim->sprite->shape = SpriteShape::Rect;
+        dim->sprite->color = {0, 0, 0, 0.94f};
+        GameObject* frame = add("Frame", {0, 40, 0}, {1280, 720}, canvas);
+        frame->sprite = std::make_unique<Sprite>();
+        frame->sprite->picture = "ui/video_frame";
+        countdown = add("Countdown", {0, -420, 0}, {1400, 90}, canvas);
+        countdown->text = std::make_unique<UIText>();
+        countdown->text->fontSize = 54;
+        countdown->text->bold = true;
+        countdown->text->color = {1, 1, 1, 1};
+        countdown->text->outline = {0.23f, 0.16f, 0.13f, 1};
+        close = add("Close", {0, 0, 0}, {120, 120}, canvas);
+        close->anchor = {1, 1};
+        close->localPosition = {-90, -90, 0};
+        close->sprite = std::make_unique<Sprite>();
+        close->sprite->picture = "ui/button_round";
+        GameObject* icon = add("Icon", {0, 4, 0}, {72, 72}, close);
+        icon->sprite = std::make_unique<Sprite>();
+        icon->sprite->picture = "ui/icon_close";
+    }
+
+    void Layout(const SimulatedAds& ads, float w, float h) {
+        float s = h / Engine::kReferenceHeight;
+        canvas->localPosition = {w / 2, h / 2, 0};
+        canvas->localScale = {s, s, 1};
+        canvas->rectSize = {w / s, Engine::kReferenceHeight};
+        int left = static_cast<int>(std::ceil(ads.SecondsLeft()));
+        countdown->text->text =
+            ads.RewardEarned() || left <= 0
+                ? "Reward earned! Close the video to collect it."
+                : "Your reward in " + std::to_string(left) + " s  -  closing now earns nothing";
+    }
+
+    bool HitsClose(float x, float y) const { return RectangleContainsScreenPoint(close, x, y); }
+};
 
 class SdlWindow final : public Window {
 public:
@@ -66,8 +162,9 @@ public:
             return false;
         }
         videoStarted_ = true;
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 1280,
-                                   height > 0 ? height : 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width > 0 ? width : 1280, height > 0 ? height : 720,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -86,16 +183,38 @@ public:
         auto call = [](const std::function<void()>& fn) {
             if (fn) fn();
         };
+        // While a rewarded video plays it takes every press; only its close button acts.
+        if (auto* ads = dynamic_cast<SimulatedAds*>(engine.ads); ads && ads->Showing()) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT ||
+                    (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+                    call(events.onClose);
+                else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+                    ScreenTap at = FromWindow(e.button.x, e.button.y);
+                    if (adOverlay_.HitsClose(at.x, engine.screenHeight - at.y)) ads->PressClose();
+                }
+            }
+            UpdateSize(engine);
+            return;
+        }
         UpdateSize(engine);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT: call(events.onClose); break;
-            case SDL_APP_WILLENTERBACKGROUND: call(events.onFocusLost); break;
+            case SDL_QUIT:
+                call(events.onClose);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                call(events.onFocusLost);
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) call(events.onFocusLost);
-                else if (e.window.event == SDL_WINDOWEVENT_CLOSE) call(events.onClose);
-                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize(engine);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    call(events.onFocusLost);
+                else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                    call(events.onClose);
+                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    UpdateSize(engine);
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat &&
@@ -132,13 +251,18 @@ public:
                     engine.PointerUp(FromFinger(e.tfinger.x, e.tfinger.y));
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     }
 
     void Draw(Engine& engine) override {
         painter_->DrawScene(engine, engine.screenWidth, engine.screenHeight);
+        if (auto* ads = dynamic_cast<SimulatedAds*>(engine.ads); ads && ads->Showing()) {
+            adOverlay_.Layout(*ads, engine.screenWidth, engine.screenHeight);
+            painter_->DrawOverlay(adOverlay_.scene, engine.screenWidth, engine.screenHeight);
+        }
         SDL_RenderPresent(renderer_);
     }
 
@@ -172,6 +296,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    AdOverlay adOverlay_;
     std::unique_ptr<Painter> painter_;
     bool videoStarted_ = false;
     bool fingerDown_ = false;
@@ -180,8 +305,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Window> Window::Open(const std::string& contentDir, int width, int height, const std::string& title,
-                                     std::string& error) {
+std::unique_ptr<Window> Window::Open(const std::string& contentDir, int width, int height,
+                                     const std::string& title, std::string& error) {
     auto window = std::make_unique<SdlWindow>();
     if (!window->Create(contentDir, width, height, title, error)) return nullptr;
     return window;

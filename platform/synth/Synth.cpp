@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string_view>
 
@@ -29,10 +30,10 @@ constexpr double kMinBeats = 1.0 / 64;   // shortest step in a track
 constexpr double kMiddleC = 261.6255653; // what "x" plays on an instrument without fixed pitch
 
 using Keys = std::initializer_list<std::string_view>;
-const Keys kLayerKeys = {"wave",   "vol",        "ratio", "detune",   "fixed",  "env", "bend",
-                         "bendTime", "lowpass", "lowpassEnv", "q", "highpass", "vibrato"};
-const Keys kSoundKeys = {"wave", "ratio", "detune", "env", "bend", "bendTime", "lowpass", "lowpassEnv",
-                         "q",    "highpass", "vibrato"};
+const Keys kLayerKeys = {"wave",     "vol",     "ratio",      "detune", "fixed",    "env",    "bend",
+                         "bendTime", "lowpass", "lowpassEnv", "q",      "highpass", "vibrato"};
+const Keys kSoundKeys = {"wave",    "ratio",      "detune", "env",      "bend",   "bendTime",
+                         "lowpass", "lowpassEnv", "q",      "highpass", "vibrato"};
 
 std::string Num(double v) {
     char b[32];
@@ -117,8 +118,8 @@ public:
     }
 
     // An optional number in [lo, hi] (required when required is set); absent leaves out alone.
-    bool Number(const json& obj, const std::string& path, const char* key, double lo, double hi,
-                double& out, bool required = false) {
+    bool Number(const json& obj, const std::string& path, const char* key, double lo, double hi, double& out,
+                bool required = false) {
         auto it = obj.find(key);
         const std::string range = "expected a number from " + Num(lo) + " to " + Num(hi);
         if (it == obj.end()) return required ? Fail(path + "." + key, range) : true;
@@ -153,8 +154,9 @@ public:
                 if (*wave == kWaves[i]) w = i;
         if (w < 0) return Fail(path + ".wave", "expected one of sine, square, triangle, saw, noise");
         l.wave = static_cast<Wave>(w);
-        if (!Number(j, path, "ratio", 0.01, 32, l.ratio) || !Number(j, path, "detune", -1200, 1200, l.detune) ||
-            !Number(j, path, "bend", -48, 48, l.bend) || !Number(j, path, "bendTime", 0.001, 10, l.bendTime) ||
+        if (!Number(j, path, "ratio", 0.01, 32, l.ratio) ||
+            !Number(j, path, "detune", -1200, 1200, l.detune) || !Number(j, path, "bend", -48, 48, l.bend) ||
+            !Number(j, path, "bendTime", 0.001, 10, l.bendTime) ||
             !Number(j, path, "lowpass", 20, 20000, l.lowpass) ||
             !Number(j, path, "lowpassEnv", 0, 32, l.lowpassEnv) || !Number(j, path, "q", 0.5, 20, l.q) ||
             !Number(j, path, "highpass", 20, 20000, l.highpass))
@@ -168,7 +170,8 @@ public:
         }
         if (auto vib = j.find("vibrato"); vib != j.end()) {
             const std::string p = path + ".vibrato";
-            if (!Object(*vib, p, {"rate", "depth"}) || !Number(*vib, p, "rate", 0.1, 20, l.vibratoRate, true) ||
+            if (!Object(*vib, p, {"rate", "depth"}) ||
+                !Number(*vib, p, "rate", 0.1, 20, l.vibratoRate, true) ||
                 !Number(*vib, p, "depth", 0, 12, l.vibratoDepth, true))
                 return false;
         }
@@ -180,7 +183,8 @@ public:
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& name = it.key();
             bool good = !name.empty() && name.size() <= 40;
-            for (char c : name) good = good && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
+            for (char c : name)
+                good = good && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
             if (!good) return Fail("$.instruments", "expected instrument names of letters, digits, _ or -");
             const std::string path = "$.instruments." + name;
             if (!it->is_array() || it->empty() || it->size() > 16)
@@ -219,18 +223,18 @@ public:
 
     bool Voices(const json& j, Description& d) {
         if (!j.is_array()) return Fail("$.voices", "expected an array of voices");
-        Keys keys = {"start",  "dur",  "freq",     "to",       "glide",      "vol", "instrument", "wave",
-                     "ratio",  "detune", "env",    "bend",     "bendTime",   "lowpass", "lowpassEnv", "q",
-                     "highpass", "vibrato"};
+        Keys keys = {"start",      "dur",     "freq",       "to",     "glide",    "vol",
+                     "instrument", "wave",    "ratio",      "detune", "env",      "bend",
+                     "bendTime",   "lowpass", "lowpassEnv", "q",      "highpass", "vibrato"};
         for (size_t i = 0; i < j.size(); ++i) {
             const json& v = j[i];
             const std::string path = "$.voices[" + std::to_string(i) + "]";
             Note n;
             n.freq = 0;
             if (!Object(v, path, keys) || !Number(v, path, "start", 0, kMaxLength, n.start) ||
-                !Number(v, path, "dur", 0.001, kMaxLength, n.gate, true) || !Number(v, path, "vol", 0, 4, n.vol) ||
-                !Pitch(v, path, "freq", n.freq) || !Pitch(v, path, "to", n.glideTo) ||
-                !Number(v, path, "glide", 0.001, kMaxLength, n.glideTime))
+                !Number(v, path, "dur", 0.001, kMaxLength, n.gate, true) ||
+                !Number(v, path, "vol", 0, 4, n.vol) || !Pitch(v, path, "freq", n.freq) ||
+                !Pitch(v, path, "to", n.glideTo) || !Number(v, path, "glide", 0.001, kMaxLength, n.glideTime))
                 return false;
             bool pitched = true;
             if (v.contains("instrument")) {
@@ -275,8 +279,7 @@ public:
             Step step;
             if (colon == std::string_view::npos || !ParseBeats(token.substr(colon + 1), step.beats))
                 return FailLine(where + "NOTE:BEATS with beats like 1, 0.5 or 2/3");
-            if (step.beats < kMinBeats || step.beats > 64)
-                return FailLine(where + "beats from 1/64 to 64");
+            if (step.beats < kMinBeats || step.beats > 64) return FailLine(where + "beats from 1/64 to 64");
             std::string_view pitches = token.substr(0, colon);
             if (pitches != "r") {
                 while (true) {
@@ -347,15 +350,17 @@ public:
             const double reps = loopBeats / tr.beats;
             const long whole = std::lround(reps);
             if (std::abs(reps - whole) > 1e-6)
-                return Fail(tr.path + ".notes", "expected a length that fits a whole number of times into the "
-                                                "longest track's " + Num(loopBeats) + " beats, got " +
-                                                Num(tr.beats));
+                return Fail(tr.path + ".notes",
+                            "expected a length that fits a whole number of times into the "
+                            "longest track's " +
+                                Num(loopBeats) + " beats, got " + Num(tr.beats));
             for (long r = 0; r < whole; ++r) {
                 double beat = r * tr.beats;
                 for (const Step& s : tr.steps) {
                     for (double f : s.freqs) {
                         if (d.notes.size() >= kMaxNotes)
-                            return Fail("$.tracks", "expected at most " + std::to_string(kMaxNotes) + " notes");
+                            return Fail("$.tracks",
+                                        "expected at most " + std::to_string(kMaxNotes) + " notes");
                         Note n;
                         n.start = beat * spb;
                         n.gate = s.beats * spb * tr.gate;
@@ -381,7 +386,8 @@ public:
             d.loop = loop->get<bool>();
         }
         double length = 0, bpm = 0;
-        if (!Number(j, "$", "length", 0.001, kMaxLength, length) || !Number(j, "$", "peak", 0.01, 0.95, d.peak))
+        if (!Number(j, "$", "length", 0.001, kMaxLength, length) ||
+            !Number(j, "$", "peak", 0.01, 0.95, d.peak))
             return false;
         if (!j.contains("voices") && !j.contains("tracks")) return Fail("$", "expected voices or tracks");
         if (j.contains("tracks") && !Number(j, "$", "bpm", 20, 300, bpm, true)) return false;
@@ -459,7 +465,8 @@ bool Render(const std::string& text, int sampleRate, Clip& out, std::string& err
     if (j.is_discarded()) {
         SyntaxError sax;
         json::sax_parse(text, &sax);
-        error = "$: expected valid JSON (" + (sax.message.empty() ? std::string("syntax error") : sax.message) + ")";
+        error = "$: expected valid JSON (" +
+                (sax.message.empty() ? std::string("syntax error") : sax.message) + ")";
         OneLine(error);
         return false;
     }

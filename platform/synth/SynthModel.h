@@ -59,9 +59,9 @@ using Instrument = std::vector<Layer>;
 
 // One sounding event: an instrument played at a pitch for a while.
 struct Note {
-    double start = 0; // seconds
-    double gate = 0;  // seconds the key is held; the release follows
-    double freq = 0;  // Hz
+    double start = 0;   // seconds
+    double gate = 0;    // seconds the key is held; the release follows
+    double freq = 0;    // Hz
     double glideTo = 0; // Hz; 0: no glide
     double glideTime = 0;
     double vol = 1;

@@ -10,12 +10,12 @@ namespace so::synth::detail {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kBlock = 16;                 // samples between pitch and filter updates
-constexpr double kMinAttack = 0.0005;      // seconds: shorter attacks click
-constexpr double kMinRelease = 0.003;      // seconds
-constexpr double kCurve = 5;               // decay and release fall by e^-5 over their time
-constexpr double kFadeIn = 0.001;          // seconds, at the start of a one-shot clip
-constexpr double kFadeOut = 0.005;         // seconds, at its end
+constexpr int kBlock = 16;            // samples between pitch and filter updates
+constexpr double kMinAttack = 0.0005; // seconds: shorter attacks click
+constexpr double kMinRelease = 0.003; // seconds
+constexpr double kCurve = 5;          // decay and release fall by e^-5 over their time
+constexpr double kFadeIn = 0.001;     // seconds, at the start of a one-shot clip
+constexpr double kFadeOut = 0.005;    // seconds, at its end
 
 constexpr int kTableSize = 2048;
 
@@ -56,7 +56,8 @@ class Adsr {
 public:
     Adsr(const Envelope& e, double rate, long gate) : gate_(gate) {
         attack_ = std::max(1L, std::lround(std::max(e.attack, kMinAttack) * rate));
-        decay_ = std::lround(e.decay * rate);
+        // Falling to a lower sustain in no time would click, so the decay takes a moment.
+        decay_ = std::lround(std::max(e.decay, e.sustain < 1 ? kMinRelease : 0.0) * rate);
         release_ = std::max(1L, std::lround(std::max(e.release, kMinRelease) * rate));
         sustain_ = e.sustain;
         floor_ = std::exp(-kCurve);
@@ -72,35 +73,64 @@ public:
     }
     double Level() const { return level_; }
 
-    // The level for the next sample.
-    double Next() {
-        if (n_ == gate_) {
-            stage_ = Stage::Release;
-            from_ = level_;
-            x_ = 1;
-            k_ = 0;
+    // Writes the levels of the next count samples.
+    void Fill(double* out, long count) {
+        long i = 0;
+        while (i < count) {
+            if (n_ == gate_) {
+                stage_ = Stage::Release;
+                from_ = level_;
+                x_ = 1;
+                k_ = 0;
+            }
+            long chunk = count - i;
+            if (n_ < gate_) chunk = std::min(chunk, gate_ - n_);
+            double* o = out + i;
+            switch (stage_) {
+            case Stage::Attack: {
+                chunk = std::min(chunk, attack_ - k_);
+                const double step = 1.0 / attack_, from = static_cast<double>(k_) * step;
+                for (long j = 0; j < chunk; ++j) o[j] = from + static_cast<double>(j) * step;
+                k_ += chunk;
+                if (k_ >= attack_) Enter(decay_ > 0 ? Stage::Decay : Stage::Sustain);
+                break;
+            }
+            case Stage::Decay: {
+                chunk = std::min(chunk, decay_ - k_);
+                const double span = (1 - sustain_) / (1 - floor_), base = sustain_ - span * floor_;
+                const double step = decayStep_;
+                double x = x_; // a local, as o might alias the members
+                for (long j = 0; j < chunk; ++j) {
+                    o[j] = base + span * x;
+                    x *= step;
+                }
+                x_ = x;
+                k_ += chunk;
+                if (k_ >= decay_) Enter(Stage::Sustain);
+                break;
+            }
+            case Stage::Sustain:
+                std::fill(o, o + chunk, sustain_);
+                break;
+            case Stage::Release: {
+                const long falling = std::clamp(release_ - k_, 0L, chunk);
+                const double span = from_ / (1 - floor_), base = -span * floor_;
+                const double step = releaseStep_;
+                double x = x_;
+                for (long j = 0; j < falling; ++j) {
+                    o[j] = base + span * x;
+                    x *= step;
+                }
+                x_ = x;
+                for (long j = falling; j < chunk; ++j) o[j] = 0;
+                k_ += chunk;
+                break;
+            }
+            }
+            level_ = o[chunk - 1];
+            i += chunk;
+            n_ += chunk;
         }
-        switch (stage_) {
-        case Stage::Attack:
-            level_ = static_cast<double>(k_) / attack_;
-            if (++k_ >= attack_) Enter(decay_ > 0 ? Stage::Decay : Stage::Sustain);
-            break;
-        case Stage::Decay:
-            level_ = sustain_ + (1 - sustain_) * (x_ - floor_) / (1 - floor_);
-            x_ *= decayStep_;
-            if (++k_ >= decay_) Enter(Stage::Sustain);
-            break;
-        case Stage::Sustain:
-            level_ = sustain_;
-            break;
-        case Stage::Release:
-            level_ = k_ < release_ ? from_ * (x_ - floor_) / (1 - floor_) : 0;
-            x_ *= releaseStep_;
-            ++k_;
-            break;
-        }
-        ++n_;
-        return level_;
     }
 
 private:
@@ -109,7 +139,6 @@ private:
         stage_ = s;
         k_ = 0;
         x_ = 1;
-        if (s == Stage::Sustain) level_ = sustain_;
     }
 
     long gate_, attack_, decay_, release_;
@@ -171,7 +200,7 @@ void RenderLayer(const Layer& layer, const Note& note, double rate, double gain,
     const SineTable& table = Table();
     Adsr env(layer.env, rate, std::max(1L, std::lround(note.gate * rate)));
     const long length = env.Length();
-    buf.assign(static_cast<size_t>(length), 0.0f);
+    buf.resize(static_cast<size_t>(length));
 
     const double base = layer.fixed > 0 ? layer.fixed : note.freq * layer.ratio;
     const double tune = std::exp2(layer.detune / 1200);
@@ -196,15 +225,18 @@ void RenderLayer(const Layer& layer, const Note& note, double rate, double gain,
         if (layer.lowpass > 0) low.Set(layer.lowpass * (1 + layer.lowpassEnv * env.Level()), layer.q, rate);
         if (layer.highpass > 0) high.Set(layer.highpass, highQ, rate);
 
-        const long end = std::min(length, start + kBlock);
-        for (long i = start; i < end; ++i) {
+        const long count = std::min(length - start, static_cast<long>(kBlock));
+        double level[kBlock];
+        env.Fill(level, count);
+        float* out = buf.data() + start;
+        for (long i = 0; i < count; ++i) {
             double v = audible ? Oscillate<W>(phase, inc, noise, table) : 0;
             phase += inc;
             if (phase >= 1) phase -= std::floor(phase);
             double unused;
             if (layer.lowpass > 0) v = low.Run(v, unused);
             if (layer.highpass > 0) high.Run(v, v);
-            buf[static_cast<size_t>(i)] = static_cast<float>(v * env.Next() * gain);
+            out[i] = static_cast<float>(v * level[i] * gain);
         }
     }
 }
@@ -212,11 +244,16 @@ void RenderLayer(const Layer& layer, const Note& note, double rate, double gain,
 void RenderLayer(const Layer& layer, const Note& note, double rate, double gain, uint32_t seed,
                  std::vector<float>& buf) {
     switch (layer.wave) {
-    case Wave::Sine: return RenderLayer<Wave::Sine>(layer, note, rate, gain, seed, buf);
-    case Wave::Triangle: return RenderLayer<Wave::Triangle>(layer, note, rate, gain, seed, buf);
-    case Wave::Saw: return RenderLayer<Wave::Saw>(layer, note, rate, gain, seed, buf);
-    case Wave::Square: return RenderLayer<Wave::Square>(layer, note, rate, gain, seed, buf);
-    case Wave::Noise: return RenderLayer<Wave::Noise>(layer, note, rate, gain, seed, buf);
+    case Wave::Sine:
+        return RenderLayer<Wave::Sine>(layer, note, rate, gain, seed, buf);
+    case Wave::Triangle:
+        return RenderLayer<Wave::Triangle>(layer, note, rate, gain, seed, buf);
+    case Wave::Saw:
+        return RenderLayer<Wave::Saw>(layer, note, rate, gain, seed, buf);
+    case Wave::Square:
+        return RenderLayer<Wave::Square>(layer, note, rate, gain, seed, buf);
+    case Wave::Noise:
+        return RenderLayer<Wave::Noise>(layer, note, rate, gain, seed, buf);
     }
 }
 
@@ -260,16 +297,16 @@ void Render(const Description& d, int sampleRate, std::vector<float>& samples) {
     if (!d.loop) {
         const size_t in = std::min(total, static_cast<size_t>(kFadeIn * rate) + 1);
         const size_t out = std::min(total, static_cast<size_t>(kFadeOut * rate) + 1);
-        for (size_t i = 0; i < in; ++i) mix[i] *= static_cast<double>(i) / in;
-        for (size_t i = 0; i < out; ++i) mix[total - 1 - i] *= static_cast<double>(i) / out;
+        for (size_t i = 0; i < in; ++i) mix[i] *= static_cast<float>(i) / static_cast<float>(in);
+        for (size_t i = 0; i < out; ++i)
+            mix[total - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
     }
 
     double peak = 0;
     for (float v : mix) peak = std::max(peak, static_cast<double>(std::abs(v)));
     const double scale = peak > 0 ? d.peak / peak : 0;
     samples.resize(total);
-    for (size_t i = 0; i < total; ++i)
-        samples[i] = static_cast<float>(std::clamp(mix[i] * scale, -1.0, 1.0));
+    for (size_t i = 0; i < total; ++i) samples[i] = static_cast<float>(std::clamp(mix[i] * scale, -1.0, 1.0));
 }
 
 } // namespace so::synth::detail

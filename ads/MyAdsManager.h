@@ -1,0 +1,55 @@
+// Rewarded videos: initialises the advertising service once per run, keeps one video loaded,
+// shows it when a button asks and grants the reward the button chose once it is earned. The
+// first manager survives scene reloads; later copies remove themselves.
+#pragma once
+
+#include "platform/Ads.h"
+#include "platform/Component.h"
+
+#include <memory>
+#include <string>
+
+#define SO_ENUM_REWARDS(X)                                                                                   \
+    X(DIAMONDS_MAIN_MENU, 0) X(CUSTOMER_MISSED, 1) X(BUY_CUSTOMER_3, 2) X(BUY_TIME, 3) X(DOUBLE_COINS, 4)
+SO_ENUM(EnumRewards, SO_ENUM_REWARDS)
+
+class MyAdsManager : public Component {
+    SO_COMPONENT(MyAdsManager)
+public:
+    static MyAdsManager* instance;
+    static MyAdsManager* Instance() { return instance; }
+
+    bool m_IsAdsSdkInitialized = false;
+    std::string adUnitIdRewardedVideo;
+    std::shared_ptr<RewardedAd> rewardedAdVideo;
+    int32_t m_counterRetriesrewardedAdVideo = 0;
+    EnumRewards m_EnumRewards = EnumRewards::DIAMONDS_MAIN_MENU;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_IsAdsSdkInitialized", m_IsAdsSdkInitialized);
+        v("adUnitIdRewardedVideo", adUnitIdRewardedVideo);
+        v("m_counterRetriesrewardedAdVideo", m_counterRetriesrewardedAdVideo);
+        v("m_EnumRewards", m_EnumRewards);
+    }
+
+    void Awake() override;
+    void Start() override;
+    ~MyAdsManager() override;
+
+    bool ShowRewardedAdVideo(bool checkIsAdLoaded);
+    void CheckReward();
+    // Whether a video is held (for the runner and tests).
+    bool HasVideo() const { return rewardedAdVideo != nullptr; }
+
+    Routine RewardGetDiamonds();
+    Routine RewardCustomerMissed();
+    Routine RewardBuyCustomer3();
+    Routine RewardBuyTime();
+
+private:
+    void OnAdsSdkInitialized();
+    void RequestRewardedAdVideo();
+    void RegisterEventHandlersRewardedAdVideo(RewardedAd& ad);
+    bool removed_ = false;
+};

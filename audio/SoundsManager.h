@@ -1,0 +1,81 @@
+// Plays the background music and the sound effects, and applies the player's audio settings.
+#pragma once
+
+#include "platform/Audio.h"
+#include "platform/Component.h"
+
+#include <string>
+#include <vector>
+
+#define SO_ENUM_MUSIC(X) X(NONE, 0) X(MENU, 1) X(GAMEPLAY, 2) X(FROM_PARAMETER, 3)
+SO_ENUM(EnumMusic, SO_ENUM_MUSIC)
+
+#define SO_ENUM_SOUNDS(X)                                                                                    \
+    X(BUTTON, 0)                                                                                             \
+    X(ACHEIVMENT, 1) X(FROM_PARAMETER, 2) X(NONE, 3) X(GAMEPLAY_CLICK, 4) X(COOKER_DONE, 5)                  \
+        X(COOKER_BURNED, 6) X(ORDER_CART_OPEN, 7) X(CUSTOMER_SERVED, 8) X(LEVEL_START, 9)                    \
+            X(LEVEL_COMPLETE, 10) X(LEVEL_FAIL, 11) X(TRASH_BIN, 12)
+SO_ENUM(EnumSounds, SO_ENUM_SOUNDS)
+
+struct MusicContainer {
+    EnumMusic m_Type{};
+    std::string m_Music; // clip name under content/audio
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_Type", m_Type);
+        v("m_Music", m_Music);
+    }
+};
+
+struct SoundsContainer {
+    EnumSounds m_Type{};
+    std::string m_Sound;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_Type", m_Type);
+        v("m_Sound", m_Sound);
+    }
+};
+
+class SoundsManager : public Component {
+    SO_COMPONENT(SoundsManager)
+public:
+    static SoundsManager* Instance();
+
+    std::vector<MusicContainer> m_Musics;
+    std::vector<SoundsContainer> m_Sounds;
+    AudioChannel* m_MusicSource = nullptr;
+    AudioChannel* m_SoundSourceCookerDone = nullptr;
+    AudioChannel* m_SoundSourceGamplayClick = nullptr;
+    AudioChannel* m_SoundSourceCustomers = nullptr;
+    AudioChannel* m_SoundSourceLevelSounds = nullptr;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_Musics", m_Musics);
+        v("m_Sounds", m_Sounds);
+        v("m_MusicSource", m_MusicSource);
+        v("m_SoundSourceCookerDone", m_SoundSourceCookerDone);
+        v("m_SoundSourceGamplayClick", m_SoundSourceGamplayClick);
+        v("m_SoundSourceCustomers", m_SoundSourceCustomers);
+        v("m_SoundSourceLevelSounds", m_SoundSourceLevelSounds);
+    }
+
+    const std::vector<Operation>* Operations() const override;
+
+    // Plays the effect once on the channel (overlapping); with sound off empties the four effect channels.
+    void PlaySound(EnumSounds enumSound, AudioChannel* audioSource);
+    void PlayMusic(EnumMusic enumMusic, const std::string& clip = {});
+    std::string GetSound(EnumSounds kind) const;
+    std::string GetMusic(EnumMusic kind) const;
+    void OnBtnMusicClick(bool isToggle);
+    void OnBtnSoundClick(bool isToggle);
+    void OnslidrChangeMusicSoundVolume(int MusicSound);
+    void SetVolumeMusicSound();
+    Routine SetSoundsFromPlayerPrefs();
+
+    // The field name of a channel, for the event record ("m_SoundSourceCookerDone").
+    std::string ChannelName(const AudioChannel* channel) const;
+};

@@ -1,0 +1,64 @@
+// One customer figure of the pool: walks to an order point, shows its order, waits (idle, sad,
+// angry), is served or storms off, walks back and returns to the pool.
+#pragma once
+
+#include "kitchen/KitchenTypes.h"
+#include "platform/Component.h"
+
+class Customer : public Component {
+    SO_COMPONENT(Customer)
+public:
+#define SO_ENUM_CUSTOMER_STATES(X)                                                                           \
+    X(NONE, 0)                                                                                               \
+    X(WALKING_TOWARDS, 1) X(WAITING_IDLE, 2) X(WAITING_SAD, 3) X(ANGRY, 4) X(HAPPY, 5) X(WALKING_BACK, 6)    \
+        X(SERVED, 7)
+    SO_NESTED_ENUM(EnumCustomerStates, SO_ENUM_CUSTOMER_STATES)
+
+    int32_t m_Id = 0;
+    int32_t m_Index = 0;
+    Order m_Order;
+    float m_WaitingTimeMax = 10.0f;
+    float m_WaitingTimer = 0;
+    float m_WalkSpeed = 0;
+    GameObject* m_Animator =
+        nullptr; // the object whose animator plays "Walk", "Idle", "Sad", "Angry", "Happy"
+    EnumCustomerStates m_CustomerState = EnumCustomerStates::NONE;
+    int32_t m_OrderPointIndex = 0;
+    GameObject* m_OrderCartObj = nullptr;
+    float m_LerpMoveValue = 0;
+    GameObject* m_ImgTimer = nullptr;
+    GameObject* m_ImgTimerSprite = nullptr;
+    GameObject* m_ImgDiamondOrderCart = nullptr;
+    bool m_PlayOnceHappy = false;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_Id", m_Id);
+        v("m_Index", m_Index);
+        v("m_Order", m_Order);
+        v("m_WaitingTimeMax", m_WaitingTimeMax);
+        v("m_WaitingTimer", m_WaitingTimer);
+        v("m_WalkSpeed", m_WalkSpeed);
+        v("m_Animator", m_Animator);
+        v("m_CustomerState", m_CustomerState);
+        v("m_OrderPointIndex", m_OrderPointIndex);
+        v("m_OrderCartObj", m_OrderCartObj);
+        v("m_LerpMoveValue", m_LerpMoveValue);
+        v("m_ImgTimer", m_ImgTimer);
+        v("m_ImgTimerSprite", m_ImgTimerSprite);
+        v("m_ImgDiamondOrderCart", m_ImgDiamondOrderCart);
+        v("m_PlayOnceHappy", m_PlayOnceHappy);
+    }
+
+    void Start() override;
+    void Update() override;
+
+    void CustomerBehaviour();
+    bool CustomerMove(const Vec3& StartPos, const Vec3& EndPos);
+    void SetTimerImageScale(float scale);
+    void CustomerDone();
+    void SetWalkBackState();
+    void OnLevelComplete();
+    // Plays an animation state of the figure by name.
+    void PlayAnimation(const char* state);
+};

@@ -1,0 +1,63 @@
+// The customer pool during a level: when the next customer comes, who plays it, what it orders,
+// where it stands, and who gets a finished dish.
+#pragma once
+
+#include "customers/Customer.h"
+#include "kitchen/KitchenTypes.h"
+#include "platform/Component.h"
+
+#include <vector>
+
+struct customerPositions {
+    Vec3 m_StartPos;
+    Vec3 m_OrderPos;
+    bool m_IsVacant = false;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_StartPos", m_StartPos);
+        v("m_OrderPos", m_OrderPos);
+        v("m_IsVacant", m_IsVacant);
+    }
+};
+
+class CustomersManager : public Component {
+    SO_COMPONENT(CustomersManager)
+public:
+    static CustomersManager* Instance();
+
+    std::vector<customerPositions> m_CustomersOrderPoints;
+    std::vector<Customer*> m_Customers;
+    int32_t m_TotalActiveCustomers = 0;
+    float m_CustomerGenrationTimer = 1.5f;
+    std::vector<GameObject*> objEmpty;
+    std::vector<GameObject*> objDiamondsList;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_CustomersOrderPoints", m_CustomersOrderPoints);
+        v("m_Customers", m_Customers);
+        v("m_TotalActiveCustomers", m_TotalActiveCustomers);
+        v("m_CustomerGenrationTimer", m_CustomerGenrationTimer);
+        v("objEmpty", objEmpty);
+        v("objDiamondsList", objDiamondsList);
+    }
+
+    void Start() override;
+    void Update() override;
+
+    void AssignIdsToCustomers();
+    void GenerateCustomer();
+    int GetNewCustomerIndex();
+    void CreateOrderToAddCustomersCart(int CustomerIndex);
+    void CreateTutorialOrderToAddCustomersCart(int CustomerIndex);
+    void AssignVacantOrderPointToCustomer(int CustomerInd);
+    void ResetCustomer(int customerIndex);
+    bool FindCustomerToServeOrder(FoodContainer& foodContainer);
+    void animateOrderServedEnd();
+    void OnDiamondMoveComplete();
+
+private:
+    // Starts the flight of an earned diamond from the customer's cart badge to the diamond icon.
+    void FlyDiamondFrom(const Customer& winner);
+};

@@ -1,0 +1,44 @@
+// One level of a restaurant: its target, its task and the limits of its customer flow.
+#pragma once
+
+#include "kitchen/KitchenTypes.h"
+#include "tutorial/TutorialObject.h"
+
+#include <vector>
+
+#define SO_ENUM_LEVEL_TASK(X)                                                                                \
+    X(CompleteInTime, 0) X(CompleteInCustomers, 1) X(DontMissCustomer, 2) X(DontBurn, 3)
+SO_ENUM(enumLevelTask, SO_ENUM_LEVEL_TASK)
+
+struct Level {
+    float m_TimeToCompleteLevel = 0;
+    int32_t m_TotalNumberofCustomersToCome = 0;
+    int32_t m_MaxNumberOfCustomersAtATime = 0;
+    int32_t m_MaxNumberOfItemsPerCustomer = 0;
+    int32_t m_NumberOfCustomersCanBeMissed = 0;
+    float m_TimeGapBetweenCustomerGeneration = 0;
+    int32_t m_CustomersToServed = 0;
+    enumLevelTask m_LevelTask{};
+    FoodItemsAndIngredients m_ExcludedFoodAndIngredients;
+    int32_t m_LevelNo = 0;
+    std::vector<TutorialObject> m_tutorialObjects;
+    Order m_OrdersChoiceTutorial;
+    bool m_TutorialShown = false;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_TimeToCompleteLevel", m_TimeToCompleteLevel);
+        v("m_TotalNumberofCustomersToCome", m_TotalNumberofCustomersToCome);
+        v("m_MaxNumberOfCustomersAtATime", m_MaxNumberOfCustomersAtATime);
+        v("m_MaxNumberOfItemsPerCustomer", m_MaxNumberOfItemsPerCustomer);
+        v("m_NumberOfCustomersCanBeMissed", m_NumberOfCustomersCanBeMissed);
+        v("m_TimeGapBetweenCustomerGeneration", m_TimeGapBetweenCustomerGeneration);
+        v("m_CustomersToServed", m_CustomersToServed);
+        v("m_LevelTask", m_LevelTask);
+        v("m_ExcludedFoodAndIngredients", m_ExcludedFoodAndIngredients);
+        v("m_LevelNo", m_LevelNo);
+        v("m_tutorialObjects", m_tutorialObjects);
+        v("m_OrdersChoiceTutorial", m_OrdersChoiceTutorial);
+        v("m_TutorialShown", m_TutorialShown);
+    }
+};

@@ -1,0 +1,156 @@
+#include "customers/LevelsManager.h"
+
+#include "customers/CustomersManager.h"
+#include "kitchen/ResturantManager.h"
+#include "platform/Engine.h"
+#include "platform/Manager.h"
+#include "screens/UIManager.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+Restaurant* SelectedRestaurant() {
+    ResturantManager* rm = ResturantManager::Instance();
+    return rm ? rm->m_selectedRestaurant : nullptr;
+}
+
+void RaiseLevelFailed(EnumDialogueBoxes dialog) {
+    if (UIManager* ui = UIManager::Instance()) ui->SelectDialogueBoxLevelFailed(static_cast<int>(dialog));
+}
+} // namespace
+
+LevelsManager* LevelsManager::Instance() { return FindManager<LevelsManager>(); }
+
+Level* LevelsManager::SelectedLevel() {
+    Restaurant* r = SelectedRestaurant();
+    return r ? r->m_SelectedLevel : nullptr;
+}
+
+const std::vector<Operation>* LevelsManager::Operations() const {
+    static const std::vector<Operation> ops{
+        MakeOperation("AddMoreCustomersToLevel", &LevelsManager::AddMoreCustomersToLevel),
+        MakeOperation("AddMoreTimeToLevel", &LevelsManager::AddMoreTimeToLevel),
+    };
+    return &ops;
+}
+
+void LevelsManager::Update() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    if (ui->m_SelectedMenu == EnumMenus::GamePlay) LevelTimeCounter();
+    if (ui->m_SelectedMenu == EnumMenus::GamePlay || ui->m_SelectedMenu == EnumMenus::LevelComplete)
+        SetCustomerProgressImageScale(-1);
+}
+
+void LevelsManager::OnLevelSelection() {
+    Restaurant* r = SelectedRestaurant();
+    Level* level = SelectedLevel();
+    if (!r || !level) return;
+    std::vector<FoodItem>& choices = r->m_OrdersChoice.m_FoodItems.Items();
+
+    // At most one order choice goes per listed food item: the first of that name.
+    for (EnumFoodItems name : level->m_ExcludedFoodAndIngredients.m_FoodItems) {
+        for (auto it = choices.begin(); it != choices.end(); ++it) {
+            if (it->m_Name != name) continue;
+            if (it->m_FoodRelatedObjectsInUI) it->m_FoodRelatedObjectsInUI->SetActive(false);
+            choices.erase(it);
+            break;
+        }
+    }
+
+    // At most one ingredient goes per listed value: the first one, searching the choices in order.
+    for (EnumIngredients ingredient : level->m_ExcludedFoodAndIngredients.m_Ingredients) {
+        bool removed = false;
+        for (FoodItem& choice : choices) {
+            std::vector<Ingredient>& list = choice.m_Ingredients.Items();
+            for (auto it = list.begin(); it != list.end(); ++it) {
+                if (it->m_Ingredient != ingredient) continue;
+                if (it->m_ImgToppingOnCounter) it->m_ImgToppingOnCounter->SetActive(false);
+                list.erase(it);
+                removed = true;
+                break;
+            }
+            if (removed) break;
+        }
+    }
+}
+
+void LevelsManager::LevelTimeCounter() {
+    Level* level = SelectedLevel();
+    if (!level || level->m_LevelTask != enumLevelTask::CompleteInTime) return;
+    m_LevelTimeCounter += Time::deltaTime();
+    DisplayTime(level->m_TimeToCompleteLevel - m_LevelTimeCounter);
+    if (m_LevelTimeCounter >= level->m_TimeToCompleteLevel) RaiseLevelFailed(EnumDialogueBoxes::OutOfTime);
+}
+
+void LevelsManager::DisplayTime(float timeToDisplay) {
+    if (timeToDisplay <= 0) return;
+    float minutes = std::floor(timeToDisplay / 60);
+    float seconds = std::floor(std::fmod(timeToDisplay, 60.0f));
+    // The text changes only when the shown second changes.
+    if (seconds != secTmpforDelay) {
+        UIManager* ui = UIManager::Instance();
+        if (ui && ui->m_TxtTimerGamePlay && ui->m_TxtTimerGamePlay->text) {
+            char buffer[48];
+            std::snprintf(buffer, sizeof buffer, " %02.0f:%02.0f", static_cast<double>(minutes),
+                          static_cast<double>(seconds));
+            ui->m_TxtTimerGamePlay->text->text = buffer;
+        }
+    }
+    secTmpforDelay = seconds;
+}
+
+void LevelsManager::SetCustomerProgressImageScale(float /*scale: every caller eases*/) {
+    UIManager* ui = UIManager::Instance();
+    Level* level = SelectedLevel();
+    if (!ui || !ui->m_ImgCustomerProgressBarGamePlay || !level) return;
+    // A full bar has horizontal scale 1.55; a level without a target counts as full.
+    float target = level->m_CustomersToServed > 0 ? 1.55f * static_cast<float>(m_CustomersServed) /
+                                                        static_cast<float>(level->m_CustomersToServed)
+                                                  : 1.55f;
+    float& x = ui->m_ImgCustomerProgressBarGamePlay->localScale.x;
+    x += (target - x) * Clamp01(Time::deltaTime() * 4);
+}
+
+void LevelsManager::CustomersMissed() {
+    Level* level = SelectedLevel();
+    if (!level || level->m_LevelTask != enumLevelTask::DontMissCustomer) return;
+    m_CustomersMissed += 1;
+    if (level->m_NumberOfCustomersCanBeMissed > 0 &&
+        m_CustomersMissed >= level->m_NumberOfCustomersCanBeMissed)
+        RaiseLevelFailed(EnumDialogueBoxes::CustomerMissed);
+}
+
+void LevelsManager::OutOfCustomers() {
+    Level* level = SelectedLevel();
+    CustomersManager* cm = CustomersManager::Instance();
+    if (!level || !cm || level->m_LevelTask != enumLevelTask::CompleteInCustomers) return;
+    // A level whose target was reached is won: its last customer walking back is no failure.
+    if (m_CustomersServed >= level->m_CustomersToServed) return;
+    if (m_CustomersGenerated >= level->m_TotalNumberofCustomersToCome && cm->m_TotalActiveCustomers == 0)
+        RaiseLevelFailed(EnumDialogueBoxes::OutOfCustomer);
+}
+
+bool LevelsManager::BeginLevelComplete() {
+    if (levelCompleteBegun_) return false;
+    levelCompleteBegun_ = true;
+    return true;
+}
+
+void LevelsManager::ResetLevelData() {
+    m_CustomersServed = 0;
+    m_LevelTimeCounter = 0;
+    m_CustomersGenerated = 0;
+    m_CustomersMissed = 0;
+}
+
+void LevelsManager::AddMoreCustomersToLevel(int noOfCustomers) {
+    if (Level* level = SelectedLevel()) level->m_TotalNumberofCustomersToCome += noOfCustomers;
+    if (UIManager* ui = UIManager::Instance()) ui->SelectMenu(static_cast<int>(EnumMenus::GamePlay));
+}
+
+void LevelsManager::AddMoreTimeToLevel(int TimeToAdd) {
+    if (Level* level = SelectedLevel()) level->m_TimeToCompleteLevel += static_cast<float>(TimeToAdd);
+    if (UIManager* ui = UIManager::Instance()) ui->SelectMenu(static_cast<int>(EnumMenus::GamePlay));
+}

@@ -1,0 +1,50 @@
+// Runs the level being played: its exclusions, counters, time, progress bar and failures.
+#pragma once
+
+#include "customers/Level.h"
+#include "platform/Component.h"
+
+class LevelsManager : public Component {
+    SO_COMPONENT(LevelsManager)
+public:
+    static LevelsManager* Instance();
+
+    float m_LevelTimeCounter = 0;
+    int32_t m_CustomersGenerated = 0;
+    int32_t m_CustomersMissed = 0;
+    int32_t m_CustomersServed = 0;
+    int32_t m_DiamondsEarned = 0;
+    float secTmpforDelay = 0;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_LevelTimeCounter", m_LevelTimeCounter);
+        v("m_CustomersGenerated", m_CustomersGenerated);
+        v("m_CustomersMissed", m_CustomersMissed);
+        v("m_CustomersServed", m_CustomersServed);
+        v("m_DiamondsEarned", m_DiamondsEarned);
+        v("secTmpforDelay", secTmpforDelay);
+    }
+
+    void Update() override;
+    const std::vector<Operation>* Operations() const override;
+
+    void OnLevelSelection();
+    void LevelTimeCounter();
+    void DisplayTime(float timeToDisplay);
+    void SetCustomerProgressImageScale(float scale);
+    void CustomersMissed();
+    void OutOfCustomers();
+    void ResetLevelData();
+    void AddMoreCustomersToLevel(int noOfCustomers);
+    void AddMoreTimeToLevel(int TimeToAdd);
+
+    // The selected restaurant's selected level, or nullptr.
+    static Level* SelectedLevel();
+    // True on the first call only: the customer turning back at the target completes the level,
+    // and any later one finds it done (each scene load plays one level).
+    bool BeginLevelComplete();
+
+private:
+    bool levelCompleteBegun_ = false;
+};

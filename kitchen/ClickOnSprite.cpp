@@ -1,0 +1,40 @@
+#include "kitchen/ClickOnSprite.h"
+
+#include "audio/SoundsManager.h"
+#include "kitchen/InputManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
+#include "screens/UIManager.h"
+#include "tutorial/TutorialManager.h"
+
+void ClickOnSprite::Start() { CaptureScale(); }
+
+void ClickOnSprite::CaptureScale() {
+    if (scaleCaptured_) return;
+    m_Scale = gameObject()->localScale;
+    scaleCaptured_ = true;
+}
+
+void ClickOnSprite::OnTap() {
+    CaptureScale();
+    UIManager* ui = UIManager::Instance();
+    // During a tutorial step only the step's own object counts, and its tap ends the step.
+    if (ui && ui->m_SelectedMenu == EnumMenus::Tutorial) {
+        TutorialManager* tutorial = TutorialManager::Instance();
+        if (!tutorial || !tutorial->MatchClickedItem(gameObject())) return;
+        tutorial->EndTutorialSpriteObject();
+    }
+    Log::Info("Sprite Clicked");
+    if (ui && ui->m_SelectedDialogueBox != EnumDialogueBoxes::NONE) return;
+
+    InputManager* input = InputManager::Instance();
+    if (!input || !input->InputHandler(m_EnumInputType, m_EnumClickID, m_FoodItemType, m_EnumIngredientType,
+                                       m_RestaurnatName))
+        return;
+    GameObject* self = gameObject();
+    self->localScale = m_Scale;
+    Tweens::Scale(self, m_Scale, 0.5f).From({0.5f, 0.95f, 1.0f}).SetEase(Ease::OutElastic);
+    if (SoundsManager* s = SoundsManager::Instance())
+        s->PlaySound(EnumSounds::GAMEPLAY_CLICK, s->m_SoundSourceGamplayClick);
+}

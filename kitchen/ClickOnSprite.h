@@ -1,0 +1,36 @@
+// Sits on each tappable kitchen sprite and carries what a tap on it means.
+#pragma once
+
+#include "kitchen/KitchenTypes.h"
+#include "platform/Component.h"
+
+class ClickOnSprite : public Component {
+    SO_COMPONENT(ClickOnSprite)
+public:
+    enumInputTypes m_EnumInputType{};
+    EnumClickIds m_EnumClickID{};
+    EnumFoodItems m_FoodItemType{};
+    EnumIngredients m_EnumIngredientType{};
+    EnumRestaurantNames m_RestaurnatName{};
+    Vec3 m_Scale;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_EnumInputType", m_EnumInputType);
+        v("m_EnumClickID", m_EnumClickID);
+        v("m_FoodItemType", m_FoodItemType);
+        v("m_EnumIngredientType", m_EnumIngredientType);
+        v("m_RestaurnatName", m_RestaurnatName);
+        v("m_Scale", m_Scale);
+    }
+
+    void Start() override;
+    // The tap procedure.
+    void OnTap() override;
+
+private:
+    // A tap can come before the first Start (the frame's taps run first); the scale is then
+    // captured at that tap, before the press animation changes it.
+    void CaptureScale();
+    bool scaleCaptured_ = false;
+};

@@ -1,0 +1,211 @@
+#include "kitchen/InputManager.h"
+
+#include "audio/SoundsManager.h"
+#include "customers/CustomersManager.h"
+#include "kitchen/OrderChoices.h"
+#include "kitchen/ResturantManager.h"
+#include "platform/Engine.h"
+#include "platform/Manager.h"
+#include "platform/Tween.h"
+#include "screens/UIManager.h"
+
+InputManager* InputManager::Instance() { return FindManager<InputManager>(); }
+
+namespace {
+// Two taps closer than these (seconds of the game clock) are a double tap.
+constexpr double kBurnedStationDoubleTap = 0.5;
+constexpr double kDishDoubleTap = 0.3;
+
+float Now() { return static_cast<float>(Time::time()); }
+// Seconds since a recorded tap. The clock is read at full precision, so that late in a session
+// only the recorded time's float rounding is left to blur the window's edge.
+double Since(float lastClickTime) { return Time::time() - static_cast<double>(lastClickTime); }
+
+void PlayTrashSound() {
+    if (SoundsManager* s = SoundsManager::Instance())
+        s->PlaySound(EnumSounds::TRASH_BIN, s->m_SoundSourceCookerDone);
+}
+
+void AnimateTrashCan(Restaurant& r) {
+    if (!r.m_TrashCan) return;
+    r.m_TrashCan->localScale = {1, 1, 1};
+    Tweens::Scale(r.m_TrashCan, {1, 1, 1}, 0.5f).From({0.5f, 0.95f, 1.0f}).SetEase(Ease::OutElastic);
+}
+
+bool ServedToCustomer(FoodContainer& dish) {
+    CustomersManager* customers = CustomersManager::Instance();
+    return customers && customers->FindCustomerToServeOrder(dish);
+}
+
+// The dish rule: the first dish, in list order, that takes `incoming`. The cooked-food variant
+// (a station's food, whose kind is `stationKind`) matches the dish by the ingredient's food item
+// and also refuses a kind already on the dish; the topping variant matches by the tapped food.
+FoodContainer* FirstAcceptingDish(Restaurant& r, const Ingredient& incoming, bool cookedFood,
+                                  EnumFoodItems tappedFood, EnumIngredients stationKind) {
+    const EnumFoodItems wanted = cookedFood ? incoming.m_BelongsToFood : tappedFood;
+    for (FoodContainer& dish : r.m_FoodContainersReady) {
+        if (dish.m_Islocked || dish.m_FoodItem.m_Name != wanted) continue;
+        bool taken = false, holdsMustHave = false;
+        for (const Ingredient& on : dish.m_FoodItem.m_Ingredients) {
+            if (on.m_ID == incoming.m_ID || (cookedFood && on.m_Ingredient == stationKind)) taken = true;
+            if (on.m_MustToHave) holdsMustHave = true;
+        }
+        if (taken || !(holdsMustHave || incoming.m_MustToHave)) continue;
+        const auto& opening = dish.m_OpeningIngredientList;
+        const size_t n = dish.m_FoodItem.m_Ingredients.size();
+        if (!opening.empty() && n < opening.size() && opening[n].m_OpeningIngredient != incoming.m_Ingredient)
+            continue;
+        return &dish;
+    }
+    return nullptr;
+}
+
+// Appends a copy of the ingredient and shows a copy of its picture on the dish.
+void PlaceOnDish(FoodContainer& dish, const Ingredient& ingredient) {
+    dish.m_FoodItem.m_Ingredients->push_back(ingredient);
+    Engine* engine = Engine::Current();
+    if (!engine || !ingredient.m_ImgFoodItem || !dish.m_ContainerImage) return;
+    GameObject* picture = engine->scene().Instantiate(ingredient.m_ImgFoodItem, dish.m_ContainerImage);
+    picture->localPosition = dish.m_Position;
+    picture->localScale = dish.m_Scale;
+}
+
+void EmptyDish(FoodContainer& dish) {
+    dish.m_FoodItem.m_Ingredients->clear();
+    GameObject* container = dish.m_ContainerImage;
+    Engine* engine = Engine::Current();
+    if (!container || !engine) return;
+    for (size_t i = 0; i < container->childCount(); ++i) engine->scene().Destroy(container->child(i));
+}
+
+bool RawFood(Restaurant& r, EnumFoodItems food, EnumIngredients kind) {
+    for (Cooker& cooker : r.m_Cookers) {
+        if (cooker.m_EnumIngredient != kind || cooker.m_CookerState != EnumCookerState::NONE) continue;
+        if (const Ingredient* raw = order_choices::First(r.m_OrdersChoice, food, kind)) {
+            cooker.m_IngredientProperties = *raw;
+            r.SetCookerState(cooker, EnumCookerState::UNCOOKED);
+            cooker.m_Timer = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Cookers(Restaurant& r, EnumClickIds clickId) {
+    for (Cooker& cooker : r.m_Cookers) {
+        if (cooker.m_CookerMachine != clickId) continue;
+        switch (cooker.m_CookerState) {
+        case EnumCookerState::COOKED:
+        case EnumCookerState::BURNING:
+            if (FoodContainer* dish = FirstAcceptingDish(r, cooker.m_IngredientProperties, true,
+                                                         EnumFoodItems::NONE, cooker.m_EnumIngredient)) {
+                r.SetCookerState(cooker, EnumCookerState::NONE);
+                cooker.m_Timer = 0;
+                PlaceOnDish(*dish, cooker.m_IngredientProperties);
+                return true;
+            }
+            cooker.m_LastClickTime = Now();
+            break;
+        case EnumCookerState::BURNED:
+            if (Since(cooker.m_LastClickTime) < kBurnedStationDoubleTap) {
+                r.SetCookerState(cooker, EnumCookerState::NONE);
+                cooker.m_Timer = 0;
+                PlayTrashSound();
+                AnimateTrashCan(r);
+            }
+            cooker.m_LastClickTime = Now();
+            break;
+        default:
+            cooker.m_LastClickTime = Now();
+            break;
+        }
+    }
+    return false;
+}
+
+bool FoodContainersReady(Restaurant& r, EnumClickIds clickId) {
+    for (FoodContainer& dish : r.m_FoodContainersReady) {
+        if (dish.m_enumClickId != clickId) continue;
+        if (ServedToCustomer(dish)) {
+            EmptyDish(dish);
+            return true;
+        }
+        if (Since(dish.m_LastClickTime) < kDishDoubleTap) {
+            EmptyDish(dish);
+            AnimateTrashCan(r);
+            PlayTrashSound();
+            return true;
+        }
+        dish.m_LastClickTime = Now();
+    }
+    return false;
+}
+
+bool Toppings(Restaurant& r, EnumFoodItems food, EnumIngredients kind) {
+    const Ingredient* found = order_choices::Last(r.m_OrdersChoice, food, kind);
+    if (!found) return false;
+    const Ingredient topping = *found;
+    FoodContainer* dish = FirstAcceptingDish(r, topping, false, food, EnumIngredients::NONE);
+    if (!dish) return false;
+    PlaceOnDish(*dish, topping);
+    return true;
+}
+
+bool Drinks(Restaurant& r, EnumClickIds clickId, EnumFoodItems food, EnumIngredients kind) {
+    for (DrinkMachine& machine : r.m_DrinkMachines) {
+        if (machine.m_DrinkMachine != clickId) continue;
+        if (machine.m_MachineState == EnumDrinkMachineState::Idle) {
+            if (const Ingredient* drink = order_choices::FirstOfAnyFood(r.m_OrdersChoice, kind)) {
+                machine.m_IngredientProperties = *drink;
+                machine.m_Timer = 0;
+                r.SetDrinkMachineState(machine, EnumDrinkMachineState::Filling);
+                return true;
+            }
+        } else if (machine.m_MachineState == EnumDrinkMachineState::Filled) {
+            // A short-lived dish carries the drink to the customers; its other fields stay zero.
+            FoodContainer cup;
+            cup.m_FoodItem.m_Name = food;
+            cup.m_FoodItem.m_Ingredients = SharedList<Ingredient>::Fresh();
+            cup.m_FoodItem.m_Ingredients->push_back(machine.m_IngredientProperties);
+            cup.m_ContainerImage = machine.m_ImageFilled;
+            if (ServedToCustomer(cup)) {
+                r.SetDrinkMachineState(machine, EnumDrinkMachineState::Idle);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool InputManager::InputHandler(enumInputTypes InputType, EnumClickIds ClickID, EnumFoodItems enumFoodItem,
+                                EnumIngredients enumIngredient, EnumRestaurantNames restaurantName) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return false;
+    const EnumMenus menu = ui->m_SelectedMenu;
+    const bool inPlay = menu == EnumMenus::GamePlay || menu == EnumMenus::Tutorial;
+
+    if (InputType == enumInputTypes::MenuRestaurantSelection) {
+        if (menu != EnumMenus::ResturantSelection) return false;
+        ui->SelectRestaurant(static_cast<int>(restaurantName));
+        return true;
+    }
+    if (!inPlay) return false;
+    ResturantManager* rm = ResturantManager::Instance();
+    Restaurant* r = rm ? rm->m_selectedRestaurant : nullptr;
+    if (!r) return false;
+    switch (InputType) {
+    case enumInputTypes::RawFood:
+        return RawFood(*r, enumFoodItem, enumIngredient);
+    case enumInputTypes::Cookers:
+        return Cookers(*r, ClickID);
+    case enumInputTypes::FoodContainersReady:
+        return FoodContainersReady(*r, ClickID);
+    case enumInputTypes::Toppings:
+        return Toppings(*r, enumFoodItem, enumIngredient);
+    case enumInputTypes::Drinks:
+        return Drinks(*r, ClickID, enumFoodItem, enumIngredient);
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,18 @@
+// The rule book of every tap on a kitchen sprite, applied to the selected restaurant.
+#pragma once
+
+#include "kitchen/KitchenTypes.h"
+#include "platform/Component.h"
+
+class InputManager : public Component {
+    SO_COMPONENT(InputManager)
+public:
+    static InputManager* Instance();
+
+    template <class V>
+    void Reflect(V&) {}
+
+    // Applies the rule for InputType; true when the tap did something (the caller gives feedback).
+    bool InputHandler(enumInputTypes InputType, EnumClickIds ClickID, EnumFoodItems enumFoodItem,
+                      EnumIngredients enumIngredient, EnumRestaurantNames restaurantName);
+};

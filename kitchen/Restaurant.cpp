@@ -1,0 +1,274 @@
+#include "kitchen/Restaurant.h"
+
+#include "audio/SoundsManager.h"
+#include "kitchen/InputManager.h"
+#include "kitchen/OrderChoices.h"
+#include "kitchen/ResturantManager.h"
+#include "platform/Engine.h"
+#include "save/PlayerPrefsManager.h"
+#include "screens/UIManager.h"
+#include "tutorial/TutorialManager.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+void Show(GameObject* o, bool on = true) {
+    if (o) o->SetActive(on);
+}
+void Hide(GameObject* o) { Show(o, false); }
+
+void PlayCookerSound(EnumSounds kind) {
+    if (SoundsManager* s = SoundsManager::Instance()) s->PlaySound(kind, s->m_SoundSourceCookerDone);
+}
+
+// The part of the ring still to run, in degrees. A limit of zero or less has nothing to run.
+float ArcLeft(float timer, float limit) { return limit > 0 ? 360 - 360 * timer / limit : 0; }
+
+// Sets "_Arc2" on the overlay under `holder`: the holder's first child is the overlay, and the
+// overlay's first child carries the ring's sprite.
+void SetOverlayArc(GameObject* holder, float arc) {
+    if (!holder || holder->childCount() == 0) return;
+    GameObject* ring = holder->child(0)->child(0);
+    if (ring && ring->sprite) ring->sprite->material->Set("_Arc2", arc);
+}
+
+// Shows an overlay holder; the first time, it gets its own copy of the template, whose ring
+// gets its own material so that every overlay's arc is independent.
+void ShowOverlay(GameObject* holder, GameObject* overlayTemplate) {
+    if (!holder) return;
+    holder->SetActive(true);
+    if (holder->childCount() > 0 || !overlayTemplate) return;
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    GameObject* copy = engine->scene().Instantiate(overlayTemplate, holder);
+    GameObject* ring = copy ? copy->child(0) : nullptr;
+    if (ring && ring->sprite) ring->sprite->material = std::make_shared<Material>(*ring->sprite->material);
+}
+
+GameObject* CookingTemplate() {
+    ResturantManager* rm = ResturantManager::Instance();
+    return rm ? rm->m_CookingTimerTemplate : nullptr;
+}
+GameObject* BurningTemplate() {
+    ResturantManager* rm = ResturantManager::Instance();
+    return rm ? rm->m_BurningTimerTemplate : nullptr;
+}
+
+bool PlayIsRunning() {
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->m_SelectedMenu == EnumMenus::GamePlay &&
+           ui->m_SelectedDialogueBox == EnumDialogueBoxes::NONE;
+}
+} // namespace
+
+void Restaurant::Start() {
+    for (FoodContainer& dish : m_FoodContainersReady) SetDishesImagesState(dish);
+    for (Cooker& cooker : m_Cookers) SetCookerState(cooker, cooker.m_CookerState);
+    for (DrinkMachine& machine : m_DrinkMachines) SetDrinkMachineState(machine, machine.m_MachineState);
+}
+
+void Restaurant::Update() {
+    if (!PlayIsRunning()) return;
+    CookerStates();
+    DrinkMachineStates();
+}
+
+void Restaurant::SetCookerState(Cooker& cooker, EnumCookerState cookerState) {
+    cooker.m_CookerState = cookerState;
+    SetCookerImagesState(cooker);
+}
+
+void Restaurant::SetDrinkMachineState(DrinkMachine& drinkMachine, EnumDrinkMachineState drinkMachineState) {
+    drinkMachine.m_MachineState = drinkMachineState;
+    SetDrinkMachinesImagesState(drinkMachine);
+}
+
+void Restaurant::SetCookerImagesState(Cooker& cooker) {
+    for (GameObject* o :
+         {cooker.m_ImageBurning, cooker.m_ImageCooked, cooker.m_ImageIdle, cooker.m_ImageLock,
+          cooker.m_ImageUnCooked, cooker.m_ImageBurned, cooker.m_ImageTimer, cooker.m_ImageBurningTimer})
+        Hide(o);
+    switch (cooker.m_CookerState) {
+    case EnumCookerState::LOCKED:
+        Show(cooker.m_ImageLock);
+        break;
+    case EnumCookerState::NONE:
+        Show(cooker.m_ImageIdle);
+        break;
+    case EnumCookerState::UNCOOKED:
+        Show(cooker.m_ImageUnCooked);
+        ShowOverlay(cooker.m_ImageTimer, CookingTemplate());
+        break;
+    case EnumCookerState::COOKED:
+        Show(cooker.m_ImageCooked);
+        break;
+    case EnumCookerState::BURNING:
+        Show(cooker.m_ImageBurning);
+        ShowOverlay(cooker.m_ImageBurningTimer, BurningTemplate());
+        break;
+    case EnumCookerState::BURNED:
+        Show(cooker.m_ImageBurned);
+        break;
+    }
+}
+
+void Restaurant::SetDrinkMachinesImagesState(DrinkMachine& drinkMachine) {
+    for (GameObject* o : {drinkMachine.m_ImageFilled, drinkMachine.m_ImageFilling, drinkMachine.m_ImageIdle,
+                          drinkMachine.m_ImageLock, drinkMachine.m_ImageTimer})
+        Hide(o);
+    switch (drinkMachine.m_MachineState) {
+    case EnumDrinkMachineState::LOCKED:
+        Show(drinkMachine.m_ImageLock);
+        break;
+    case EnumDrinkMachineState::Idle:
+        Show(drinkMachine.m_ImageIdle);
+        break;
+    case EnumDrinkMachineState::Filling:
+        Show(drinkMachine.m_ImageFilling);
+        ShowOverlay(drinkMachine.m_ImageTimer, CookingTemplate());
+        break;
+    case EnumDrinkMachineState::Filled:
+        Show(drinkMachine.m_ImageFilled);
+        break;
+    }
+}
+
+void Restaurant::SetDishesImagesState(FoodContainer& Dish) {
+    if (!Dish.m_ContainerImage) return;
+    Show(Dish.m_ContainerImage, !Dish.m_Islocked);
+    GameObject* parent = Dish.m_ContainerImage->parent();
+    if (parent && parent->childCount() >= 2) Show(parent->child(1), Dish.m_Islocked);
+}
+
+namespace {
+// Starts the selected level's first tutorial step when it waits for this kind of tap.
+void StartTutorialStepOfKind(Level* level, enumInputTypes kind) {
+    if (!level || level->m_tutorialObjects.empty() || level->m_tutorialObjects.front().m_Type != kind) return;
+    if (TutorialManager* tm = TutorialManager::Instance())
+        tm->StartTutorialSpriteObject(level->m_tutorialObjects.front());
+}
+} // namespace
+
+void Restaurant::CookerStates() {
+    const float dt = Time::deltaTime();
+    for (size_t i = 0; i < m_Cookers.size(); ++i) {
+        Cooker& cooker = m_Cookers[i];
+        Ingredient& food = cooker.m_IngredientProperties;
+        switch (cooker.m_CookerState) {
+        case EnumCookerState::NONE:
+            if (cooker.m_IsAutoCook) {
+                if (const Ingredient* fresh =
+                        order_choices::First(m_OrdersChoice, food.m_BelongsToFood, cooker.m_EnumIngredient)) {
+                    cooker.m_IngredientProperties = *fresh;
+                    SetCookerState(cooker, EnumCookerState::UNCOOKED);
+                    cooker.m_Timer = 0;
+                    return; // the stations after this one wait for the next frame
+                }
+            }
+            break;
+        case EnumCookerState::UNCOOKED:
+            cooker.m_Timer += dt;
+            SetOverlayArc(cooker.m_ImageTimer, ArcLeft(cooker.m_Timer, food.m_TimeToCook));
+            if (cooker.m_Timer > food.m_TimeToCook) {
+                cooker.m_Timer = 0;
+                SetCookerState(cooker, EnumCookerState::COOKED);
+                PlayCookerSound(EnumSounds::COOKER_DONE);
+                StartTutorialStepOfKind(m_SelectedLevel, enumInputTypes::Cookers);
+            }
+            break;
+        case EnumCookerState::COOKED:
+            if (food.m_TimeToBurnOrMelt > 0) {
+                cooker.m_Timer += dt;
+                if (cooker.m_Timer > food.m_TimeToBurnOrMelt / 3) {
+                    cooker.m_Timer = 0;
+                    SetCookerState(cooker, EnumCookerState::BURNING);
+                }
+            }
+            break;
+        case EnumCookerState::BURNING:
+            cooker.m_Timer += dt;
+            SetOverlayArc(cooker.m_ImageBurningTimer, ArcLeft(cooker.m_Timer, food.m_TimeToBurnOrMelt));
+            if (cooker.m_Timer > food.m_TimeToBurnOrMelt) {
+                cooker.m_Timer = 0;
+                SetCookerState(cooker, EnumCookerState::BURNED);
+                PlayCookerSound(EnumSounds::COOKER_BURNED);
+            }
+            break;
+        case EnumCookerState::LOCKED:
+        case EnumCookerState::BURNED:
+            break;
+        }
+    }
+}
+
+void Restaurant::DrinkMachineStates() {
+    const float dt = Time::deltaTime();
+    for (size_t i = 0; i < m_DrinkMachines.size(); ++i) {
+        DrinkMachine& machine = m_DrinkMachines[i];
+        switch (machine.m_MachineState) {
+        case EnumDrinkMachineState::Filling: {
+            const float fillTime = machine.m_IngredientProperties.m_TimeToCook;
+            machine.m_Timer += dt;
+            SetOverlayArc(machine.m_ImageTimer, ArcLeft(machine.m_Timer, fillTime));
+            if (machine.m_Timer > fillTime) {
+                machine.m_Timer = 0;
+                SetDrinkMachineState(machine, EnumDrinkMachineState::Filled);
+                PlayCookerSound(EnumSounds::COOKER_DONE);
+                StartTutorialStepOfKind(m_SelectedLevel, enumInputTypes::Drinks);
+            }
+            break;
+        }
+        case EnumDrinkMachineState::Idle:
+            // Idle machines start filling by themselves, through the same rule as a tap.
+            if (InputManager* input = InputManager::Instance())
+                input->InputHandler(enumInputTypes::Drinks, machine.m_DrinkMachine, EnumFoodItems::DRINK,
+                                    EnumIngredients::DRINK, EnumRestaurantNames::NONE);
+            break;
+        case EnumDrinkMachineState::LOCKED:
+        case EnumDrinkMachineState::Filled:
+            break;
+        }
+    }
+}
+
+namespace {
+// The stored count of a group, or `count` unchanged when nothing is stored under its key.
+int StoredCount(EnumUpgradeID group, EnumRestaurantNames restaurant, int count) {
+    const std::string key = EnumName(group) + EnumName(restaurant);
+    if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance())
+        return prefs->GetKitchenUpgradePlayerPrefs(key, count);
+    return Prefs().GetInt(key, count);
+}
+
+// Walks one list: every change of group reads that group's stored count; each member while the
+// count lasts is unlocked. The current group carries over from one list to the next.
+template <class T, class Unlock>
+void ApplyStoredCounts(std::vector<T>& list, EnumUpgradeID& group, EnumRestaurantNames restaurant,
+                       Unlock unlock) {
+    int count = 0;
+    for (T& member : list) {
+        if (member.m_UpgradeID != group) {
+            group = member.m_UpgradeID;
+            count = StoredCount(group, restaurant, count);
+        }
+        if (count >= 1) {
+            unlock(member);
+            --count;
+        }
+    }
+}
+} // namespace
+
+void Restaurant::SettingKitchenUpgradesFromPlayerPrefsValues() {
+    ResturantManager* rm = ResturantManager::Instance();
+    Restaurant* r = rm ? rm->m_selectedRestaurant : nullptr;
+    if (!r) return;
+    EnumUpgradeID group = EnumUpgradeID::None;
+    ApplyStoredCounts(r->m_Cookers, group, r->m_ResturantName,
+                      [](Cooker& c) { c.m_CookerState = EnumCookerState::NONE; });
+    ApplyStoredCounts(r->m_FoodContainersReady, group, r->m_ResturantName,
+                      [](FoodContainer& d) { d.m_Islocked = false; });
+    ApplyStoredCounts(r->m_DrinkMachines, group, r->m_ResturantName,
+                      [](DrinkMachine& m) { m.m_MachineState = EnumDrinkMachineState::Idle; });
+}

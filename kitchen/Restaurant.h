@@ -1,0 +1,74 @@
+// One restaurant's kitchen: its order choices, levels, dishes, cooking stations, drink machines,
+// upgrade offers and trash can. While play runs it advances every station and machine through
+// their states on each frame tick and keeps their pictures in step.
+#pragma once
+
+#include "customers/Level.h"
+#include "kitchen/KitchenTypes.h"
+#include "platform/Component.h"
+
+#include <vector>
+
+class Restaurant : public Component {
+    SO_COMPONENT(Restaurant)
+public:
+    EnumRestaurantNames m_ResturantName{};
+    Order m_OrdersChoice;
+    std::vector<Level> m_Levels;
+    Level* m_SelectedLevel = nullptr; // points into m_Levels
+    std::vector<FoodContainer> m_FoodContainersReady;
+    std::vector<Cooker> m_Cookers;
+    std::vector<DrinkMachine> m_DrinkMachines;
+    int32_t m_LevelsUnlocked = 1;
+    int32_t m_Islocked = 0;
+    GameObject* m_ImgRestaurantLevelPage = nullptr;
+    GameObject* m_ImgRestaurantSelectionMenuBtn = nullptr;
+    std::vector<Upgrades> m_Upgrades;
+    GameObject* m_TrashCan = nullptr;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_ResturantName", m_ResturantName);
+        v("m_OrdersChoice", m_OrdersChoice);
+        v("m_Levels", m_Levels);
+        v("m_SelectedLevel", m_SelectedLevel);
+        v("m_FoodContainersReady", m_FoodContainersReady);
+        v("m_Cookers", m_Cookers);
+        v("m_DrinkMachines", m_DrinkMachines);
+        v("m_LevelsUnlocked", m_LevelsUnlocked);
+        v("m_Islocked", m_Islocked);
+        v("m_ImgRestaurantLevelPage", m_ImgRestaurantLevelPage);
+        v("m_ImgRestaurantSelectionMenuBtn", m_ImgRestaurantSelectionMenuBtn);
+        v("m_Upgrades", m_Upgrades);
+        v("m_TrashCan", m_TrashCan);
+    }
+
+    void Start() override;
+    void Update() override;
+
+    void SetCookerState(Cooker& cooker, EnumCookerState cookerState);
+    void SetDrinkMachineState(DrinkMachine& drinkMachine, EnumDrinkMachineState drinkMachineState);
+    void SetCookerImagesState(Cooker& cooker);
+    void SetDrinkMachinesImagesState(DrinkMachine& drinkMachine);
+    void SetDishesImagesState(FoodContainer& Dish);
+    // Applies the stored upgrade counts to the stations, dishes and machines.
+    void SettingKitchenUpgradesFromPlayerPrefsValues();
+
+    // The two passes of a frame tick during play.
+    void CookerStates();
+    void DrinkMachineStates();
+};
+
+// The four kinds of restaurant add nothing to the base.
+class BurgerRestaurant : public Restaurant {
+    SO_COMPONENT(BurgerRestaurant)
+};
+class DonutRestaurant : public Restaurant {
+    SO_COMPONENT(DonutRestaurant)
+};
+class IcecreamRestaurant : public Restaurant {
+    SO_COMPONENT(IcecreamRestaurant)
+};
+class SteakRestaurant : public Restaurant {
+    SO_COMPONENT(SteakRestaurant)
+};

@@ -1,0 +1,126 @@
+#include "platform/sdl/SimulatedAds.h"
+
+#include <algorithm>
+
+namespace sdl {
+
+class SimulatedAds::Video : public RewardedAd {
+public:
+    explicit Video(SimulatedAds& owner) : owner_(owner) {}
+    bool CanShowAd() const override { return !shown_ && !destroyed_; }
+    void Show(std::function<void()> onRewardEarned) override {
+        if (!CanShowAd()) return;
+        shown_ = true;
+        if (owner_.showing_) { // one video at a time
+            owner_.Post([this] {
+                if (OnAdFullScreenContentFailed)
+                    OnAdFullScreenContentFailed(AdError{"Another video is showing."});
+            });
+            return;
+        }
+        reward_ = std::move(onRewardEarned);
+        owner_.showing_ = self_.lock();
+        owner_.shownAt_ = Clock::now();
+        owner_.earned_ = false;
+        owner_.Post([this] {
+            if (OnAdFullScreenContentOpened) OnAdFullScreenContentOpened();
+            if (OnAdImpressionRecorded) OnAdImpressionRecorded();
+            if (OnAdPaid) OnAdPaid(1200, "USD");
+        });
+    }
+    void Destroy() override { destroyed_ = true; }
+
+    SimulatedAds& owner_;
+    std::weak_ptr<Video> self_;
+    std::function<void()> reward_;
+    bool shown_ = false, destroyed_ = false;
+};
+
+SimulatedAds::SimulatedAds(Timing timing) : timing_(timing), worker_([this] { Worker(); }) {}
+
+SimulatedAds::~SimulatedAds() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void SimulatedAds::Worker() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+        if (timers_.empty()) {
+            wake_.wait(lock);
+            continue;
+        }
+        auto next = std::min_element(timers_.begin(), timers_.end(),
+                                     [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (Clock::now() < next->first) {
+            wake_.wait_until(lock, next->first);
+            continue;
+        }
+        ready_.push_back(std::move(next->second)); // handed to the main loop, never run here
+        timers_.erase(next);
+    }
+}
+
+void SimulatedAds::Later(double seconds, std::function<void()> fn) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        timers_.emplace_back(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(seconds)),
+                             std::move(fn));
+    }
+    wake_.notify_all();
+}
+
+void SimulatedAds::Post(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ready_.push_back(std::move(fn));
+}
+
+void SimulatedAds::Initialize(std::function<void()> onComplete) {
+    Later(timing_.initSeconds, std::move(onComplete));
+}
+
+void SimulatedAds::LoadRewarded(const std::string&,
+                                std::function<void(std::shared_ptr<RewardedAd>, const AdError*)> onLoaded) {
+    auto video = std::make_shared<Video>(*this);
+    video->self_ = video;
+    Later(timing_.loadSeconds, [video, onLoaded] { onLoaded(video, nullptr); });
+}
+
+double SimulatedAds::SecondsLeft() const {
+    if (!showing_) return 0;
+    double gone = std::chrono::duration<double>(Clock::now() - shownAt_).count();
+    return std::max(0.0, timing_.videoSeconds - gone);
+}
+
+void SimulatedAds::PressClose() {
+    if (!showing_) return;
+    auto video = showing_;
+    showing_.reset();
+    Post([video] {
+        if (video->OnAdFullScreenContentClosed) video->OnAdFullScreenContentClosed();
+    });
+}
+
+void SimulatedAds::DeliverCallbacks() {
+    // The countdown runs on the main loop's clock: at its end the reward is earned once.
+    if (showing_ && !earned_ && SecondsLeft() <= 0) {
+        earned_ = true;
+        auto video = showing_;
+        Post([video] {
+            if (video->reward_) video->reward_();
+        });
+    }
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        due.swap(ready_);
+    }
+    for (auto& fn : due) fn();
+}
+
+} // namespace sdl

@@ -1,0 +1,110 @@
+#include "save/PlayerPrefsManager.h"
+
+#include "audio/SoundsManager.h"
+#include "kitchen/ResturantManager.h"
+#include "platform/Engine.h"
+#include "platform/Manager.h"
+#include "save/GlobalInfo.h"
+
+PlayerPrefsManager* PlayerPrefsManager::Instance() { return FindManager<PlayerPrefsManager>(); }
+
+const std::vector<Operation>* PlayerPrefsManager::Operations() const {
+    static const std::vector<Operation> ops{
+        MakeOperation("SetPlayerPrefsData", &PlayerPrefsManager::SetPlayerPrefsData),
+    };
+    return &ops;
+}
+
+void PlayerPrefsManager::Start() { InitValue(); }
+
+void PlayerPrefsManager::InitValue() { GetPlayerPrefsData(enumPlayerPrefsData::ALL); }
+
+namespace {
+const std::vector<Restaurant*> kNoRestaurants;
+const std::vector<Restaurant*>& Restaurants() {
+    ResturantManager* rm = ResturantManager::Instance();
+    return rm ? rm->m_Resturants : kNoRestaurants;
+}
+std::string Key(enumPlayerPrefsData d) { return EnumName(d); }
+} // namespace
+
+void PlayerPrefsManager::GetPlayerPrefsData(enumPlayerPrefsData data) {
+    if (data != enumPlayerPrefsData::ALL) return;
+    Store& s = Prefs();
+    GlobalInfo::g_MusicOn = s.GetInt(Key(enumPlayerPrefsData::MusicOnOff), 1) == 1;
+    GlobalInfo::g_SoundOn = s.GetInt(Key(enumPlayerPrefsData::SoundOnOff), 1) == 1;
+    GlobalInfo::g_MusicVolume = s.GetFloat(Key(enumPlayerPrefsData::MusicVol), 0.2f);
+    GlobalInfo::g_SoundVolume = s.GetFloat(Key(enumPlayerPrefsData::SoundVol), 0.75f);
+    for (Restaurant* r : Restaurants())
+        if (r) r->m_Islocked = s.GetInt(EnumName(r->m_ResturantName), r->m_Islocked);
+    for (Restaurant* r : Restaurants())
+        if (r)
+            r->m_LevelsUnlocked =
+                s.GetInt(Key(enumPlayerPrefsData::TotalLevelsUnlocked) + EnumName(r->m_ResturantName), 1);
+    GlobalInfo::g_Diamonds = s.GetInt(Key(enumPlayerPrefsData::Diamonds), GlobalInfo::g_Diamonds);
+    GlobalInfo::g_NewKitchenUnlocked =
+        s.GetInt(Key(enumPlayerPrefsData::NewKitchenUnlocked), GlobalInfo::g_NewKitchenUnlocked);
+    if (SoundsManager* sounds = SoundsManager::Instance())
+        StartRoutine(this, sounds->SetSoundsFromPlayerPrefs());
+}
+
+void PlayerPrefsManager::SetPlayerPrefsData(enumPlayerPrefsData data) {
+    Store& s = Prefs();
+    switch (data) {
+    case enumPlayerPrefsData::MusicOnOff:
+        s.SetInt(Key(data), GlobalInfo::g_MusicOn ? 1 : 0);
+        break;
+    case enumPlayerPrefsData::SoundOnOff:
+        s.SetInt(Key(data), GlobalInfo::g_SoundOn ? 1 : 0);
+        break;
+    case enumPlayerPrefsData::MusicVol:
+        s.SetFloat(Key(data), GlobalInfo::g_MusicVolume);
+        break;
+    case enumPlayerPrefsData::SoundVol:
+        s.SetFloat(Key(data), GlobalInfo::g_SoundVolume);
+        break;
+    case enumPlayerPrefsData::Diamonds:
+        s.SetInt(Key(data), GlobalInfo::g_Diamonds);
+        break;
+    case enumPlayerPrefsData::NewKitchenUnlocked:
+        s.SetInt(Key(data), GlobalInfo::g_NewKitchenUnlocked);
+        break;
+    case enumPlayerPrefsData::EnvironmentLockedStatus:
+        for (Restaurant* r : Restaurants())
+            if (r) s.SetInt(EnumName(r->m_ResturantName), r->m_Islocked);
+        break;
+    case enumPlayerPrefsData::TotalLevelsUnlocked:
+        for (Restaurant* r : Restaurants())
+            if (r) s.SetInt(Key(data) + EnumName(r->m_ResturantName), r->m_LevelsUnlocked);
+        break;
+    case enumPlayerPrefsData::ALL:
+    case enumPlayerPrefsData::TutorialShown:
+        break;
+    }
+    s.Save();
+}
+
+void PlayerPrefsManager::SetKitchenUpgradePlayerPrefs(const std::string& Name, int Value) {
+    Prefs().SetInt(Name, Value);
+}
+
+int PlayerPrefsManager::GetKitchenUpgradePlayerPrefs(const std::string& Name, int Value) {
+    return Prefs().GetInt(Name, Value);
+}
+
+std::string PlayerPrefsManager::LevelTutorialKey(const std::string& Name) {
+    ResturantManager* rm = ResturantManager::Instance();
+    Restaurant* r = rm ? rm->m_selectedRestaurant : nullptr;
+    if (!r || !r->m_SelectedLevel) return {};
+    return EnumName(r->m_ResturantName) + std::to_string(r->m_SelectedLevel->m_LevelNo) + Name;
+}
+
+void PlayerPrefsManager::SetLevelTutorialStatus(const std::string& Name, bool Value) {
+    std::string key = LevelTutorialKey(Name);
+    if (!key.empty()) Prefs().SetInt(key, Value ? 1 : 0);
+}
+
+bool PlayerPrefsManager::GetLevelTutorialStatus(const std::string& Name) {
+    std::string key = LevelTutorialKey(Name);
+    return !key.empty() && Prefs().GetInt(key, 0) == 1;
+}

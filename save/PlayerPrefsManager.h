@@ -1,0 +1,42 @@
+// Moves the game-wide values and the restaurants' progress between memory and the stored
+// settings. Every key text is part of the saved-data format.
+#pragma once
+
+#include "platform/Component.h"
+
+#include <string>
+
+#define SO_ENUM_PLAYER_PREFS_DATA(X)                                                                         \
+    X(ALL, 0)                                                                                                \
+    X(MusicOnOff, 1) X(SoundOnOff, 2) X(MusicVol, 3) X(SoundVol, 4) X(Diamonds, 5) X(NewKitchenUnlocked, 6)  \
+        X(EnvironmentLockedStatus, 7) X(TotalLevelsUnlocked, 8) X(TutorialShown, 9)
+SO_ENUM(enumPlayerPrefsData, SO_ENUM_PLAYER_PREFS_DATA)
+
+class PlayerPrefsManager : public Component {
+    SO_COMPONENT(PlayerPrefsManager)
+public:
+    static PlayerPrefsManager* Instance();
+
+    template <class V>
+    void Reflect(V&) {}
+
+    void Start() override;
+    const std::vector<Operation>* Operations() const override;
+
+    // Writes the value(s) the member names, from memory, then saves the whole store.
+    void SetPlayerPrefsData(enumPlayerPrefsData data);
+    // Stores a kitchen-upgrade count under Name (no save).
+    void SetKitchenUpgradePlayerPrefs(const std::string& Name, int Value);
+    int GetKitchenUpgradePlayerPrefs(const std::string& Name, int Value);
+    // The per-level tutorial status of the selected restaurant and level (no save).
+    void SetLevelTutorialStatus(const std::string& Name, bool Value);
+    bool GetLevelTutorialStatus(const std::string& Name);
+    // The start-up load.
+    void InitValue();
+
+    // The key of the selected restaurant's selected level's tutorial status ("DONUT1TutorialShown").
+    static std::string LevelTutorialKey(const std::string& Name);
+
+private:
+    void GetPlayerPrefsData(enumPlayerPrefsData data);
+};

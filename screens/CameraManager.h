@@ -1,0 +1,22 @@
+// Picks the camera's zoom from the screen's aspect ratio once, on start.
+#pragma once
+
+#include "platform/Component.h"
+
+class CameraManager : public Component {
+    SO_COMPONENT(CameraManager)
+public:
+    static CameraManager* Instance();
+
+    GameObject* m_MainCamera = nullptr;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_MainCamera", m_MainCamera);
+    }
+
+    void Start() override;
+    void SetCameraZoomAccordingToAspect();
+    // The orthographic size for an aspect ratio (width / height).
+    static float OrthographicSizeFor(float aspect);
+};

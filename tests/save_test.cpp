@@ -1,0 +1,56 @@
+// Saved progress at start-up: a damaged settings file is set aside with one error line and the
+// game starts from defaults; a good one comes back into the game-wide values.
+#include "TestSupport.h"
+#include "app/GameApp.h"
+#include "save/GlobalInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+int ErrorLines(Engine& e) {
+    int n = 0;
+    for (const auto& l : e.events.lines()) n += l.rfind("log error ", 0) == 0;
+    return n;
+}
+} // namespace
+
+TEST(SavedProgress, ADamagedFileIsSetAsideAndTheGameStartsOnDefaults) {
+    TempDir dir;
+    WriteFile(dir.path() + "/settings.json", "{\"format\": 1, \"ints\": {\"Diamonds\": 40,");
+    GameOptions options;
+    options.contentDir = ShippedContent();
+    options.saveDir = dir.path();
+    GameApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    for (int i = 0; i < 12; ++i) app.engine().Step(1.0f / 60);
+    EXPECT_EQ(ErrorLines(app.engine()), 1);
+    EXPECT_EQ(GlobalInfo::g_Diamonds, 0);
+    EXPECT_FLOAT_EQ(GlobalInfo::g_MusicVolume, 0.2f);
+    int kept = 0;
+    for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+        kept += f.path().filename().string().rfind("settings.json.damaged-", 0) == 0;
+    EXPECT_EQ(kept, 1);
+}
+
+TEST(SavedProgress, StoredValuesComeBackAtStartUp) {
+    TempDir dir;
+    WriteFile(dir.path() + "/settings.json",
+              R"({"format": 1, "ints": {"Diamonds": 40, "MusicOnOff": 2, "SoundOnOff": 1, "STEAK": 0,
+                  "TotalLevelsUnlockedDONUT": 7, "NewKitchenUnlocked": 1}, "floats": {"SoundVol": 0.5}})");
+    GameOptions options;
+    options.contentDir = ShippedContent();
+    options.saveDir = dir.path();
+    GameApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    app.engine().Step(1.0f / 60);
+    EXPECT_EQ(ErrorLines(app.engine()), 0);
+    EXPECT_EQ(GlobalInfo::g_Diamonds, 40);
+    EXPECT_FALSE(GlobalInfo::g_MusicOn); // only exactly 1 reads as on
+    EXPECT_TRUE(GlobalInfo::g_SoundOn);
+    EXPECT_FLOAT_EQ(GlobalInfo::g_SoundVolume, 0.5f);
+    EXPECT_EQ(GlobalInfo::g_NewKitchenUnlocked, 1);
+}

@@ -1,0 +1,544 @@
+// The SDL binding: scenes built in code are drawn off-screen, the PNG is read back and the pixels
+// where the shapes must be are checked; the mixer-backed audio device is driven on the dummy
+// audio driver.
+#include "platform/Engine.h"
+#include "platform/headless/TempDir.h"
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#ifndef SHORTORDER_SOURCE_DIR
+#define SHORTORDER_SOURCE_DIR "."
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
+}
+bool Near(const Rgb& a, const Rgb& b, int tol = 4) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
+    kGrey{64, 64, 64};
+
+// A screenshot read back from its PNG; pixel coordinates from the top-left.
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<Uint32> px;
+
+    bool Load(const std::string& path) {
+        SDL_Surface* raw = IMG_Load(path.c_str());
+        if (!raw) return false;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        if (!s) return false;
+        w = s->w, h = s->h;
+        px.resize(static_cast<size_t>(w * h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&px[static_cast<size_t>(y * w)], static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                        static_cast<size_t>(w) * 4);
+        SDL_FreeSurface(s);
+        return true;
+    }
+    Rgb At(int x, int y) const {
+        Uint32 p = px[static_cast<size_t>(y * w + x)];
+        return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                static_cast<int>(p & 255)};
+    }
+    // Pixels in [x0,x1) x [y0,y1) that pass the test.
+    int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string SvgRects(const std::string& rects) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">" +
+           rects + "</svg>";
+}
+
+// A content folder of its own: the real fonts and a few plain pictures.
+std::string MakeContent(const fs::path& root) {
+    fs::path content = root / "content";
+    fs::create_directories(content / "fonts");
+    for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        fs::copy_file(fs::path(SHORTORDER_SOURCE_DIR) / "content/fonts" / font, content / "fonts" / font);
+    WriteText(content / "art/t/white.svg", SvgRects("<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/>"));
+    WriteText(content / "art/t/halves.svg",
+              SvgRects("<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/>"
+                       "<rect x=\"50\" width=\"50\" height=\"100\" fill=\"#0000ff\"/>"));
+    WriteText(content / "art/t/track.svg", SvgRects("<rect width=\"100\" height=\"100\" fill=\"#404040\"/>"));
+    WriteText(content / "art/t/fill.svg", SvgRects("<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>"));
+    WriteText(content / "art/t/knob.svg", SvgRects("<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/>"));
+    return content.string();
+}
+
+// Screen 640x360; the camera sees 10 world units of height (36 pixels a unit) around (0, 0), so
+// world (x, y) lands on pixel (320 + 36x, 180 - 36y). The canvas scale is 360/1080 = 1/3.
+class SdlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content = MakeContent(tmp.path());
+        engine.screenWidth = 640;
+        engine.screenHeight = 360;
+        GameObject* cam = scene().CreateObject("Camera");
+        cam->camera = std::make_unique<Camera>();
+        cam->camera->orthographicSize = 5;
+        canvas = scene().CreateObject("Canvas");
+        canvas->isUI = true;
+    }
+
+    Scene& scene() { return engine.scene(); }
+
+    GameObject* World(float x, float y, float w, float h, SpriteShape shape, Color color, int order = 0,
+                      GameObject* parent = nullptr) {
+        GameObject* o = scene().CreateObject("w", parent);
+        o->localPosition = {x, y, 0};
+        o->sprite = std::make_unique<Sprite>();
+        o->sprite->size = {w, h};
+        o->sprite->shape = shape;
+        o->sprite->color = color;
+        o->sprite->sortingOrder = order;
+        return o;
+    }
+    GameObject* WorldPicture(const std::string& picture, float x, float y, float w, float h) {
+        GameObject* o = World(x, y, w, h, SpriteShape::Picture, Color{});
+        o->sprite->picture = picture;
+        return o;
+    }
+    // A UI element at `pos` UI units from the anchor point of the canvas.
+    GameObject* Ui(Vec2 anchor, Vec3 pos, Vec2 size) {
+        GameObject* o = scene().CreateObject("ui", canvas);
+        o->isUI = true;
+        o->anchor = anchor;
+        o->localPosition = pos;
+        o->rectSize = size;
+        return o;
+    }
+    GameObject* UiRect(Vec2 anchor, Vec3 pos, Vec2 size, Color color) {
+        GameObject* o = Ui(anchor, pos, size);
+        o->sprite = std::make_unique<Sprite>();
+        o->sprite->shape = SpriteShape::Rect;
+        o->sprite->color = color;
+        return o;
+    }
+
+    Shot Render() {
+        Shot shot;
+        std::string path = (fs::path(tmp.path()) / "shot.png").string(), error;
+        EXPECT_TRUE(sdl::SaveScreenshot(engine, content, path, error)) << error;
+        EXPECT_TRUE(shot.Load(path)) << IMG_GetError();
+        return shot;
+    }
+
+    TempDir tmp;
+    std::string content;
+    Engine engine;
+    GameObject* canvas = nullptr;
+};
+
+struct Probe {
+    int x, y;
+    Rgb expected;
+};
+
+void ExpectProbes(const Shot& shot, const std::vector<Probe>& probes, const std::string& what) {
+    for (const Probe& p : probes)
+        EXPECT_TRUE(Near(shot.At(p.x, p.y), p.expected)) << what << ": at (" << p.x << "," << p.y << ") "
+                                                         << shot.At(p.x, p.y) << ", expected " << p.expected;
+}
+
+TEST_F(SdlRenderTest, ShapesLandWhereTheirTransformsPutThem) {
+    // World (-3, 1), 2 x 1 units: pixels 176..248 x 126..162.
+    World(-3, 1, 2, 1, SpriteShape::Rect, Color::Red());
+    // Top-right anchor, 150 UI units in, 120 across: centre (590, 50), 40 pixels across.
+    UiRect({1, 1}, {-150, -150, 0}, {120, 120}, {0, 0, 1, 1});
+    // Pivot at its bottom-left corner on the canvas's bottom-left corner: pixels 0..20 x 340..360.
+    GameObject* corner = UiRect({0, 0}, {0, 0, 0}, {60, 60}, Color::Green());
+    corner->sprite->pivot = {0, 0};
+
+    Shot shot = Render();
+    ASSERT_EQ(shot.w, 640);
+    ASSERT_EQ(shot.h, 360);
+    ExpectProbes(shot,
+                 {{212, 144, kRed},
+                  {178, 128, kRed},
+                  {246, 160, kRed},
+                  {172, 144, kBlack},
+                  {212, 122, kBlack},
+                  {212, 166, kBlack},
+                  {590, 50, kBlue},
+                  {572, 32, kBlue},
+                  {566, 50, kBlack},
+                  {590, 74, kBlack},
+                  {2, 358, kGreen},
+                  {18, 342, kGreen},
+                  {23, 350, kBlack},
+                  {10, 337, kBlack}},
+                 "placement");
+
+    // A resized screen lays the canvas out anew: the anchored rectangle follows the corner.
+    engine.screenWidth = 480;
+    Shot narrow = Render();
+    ASSERT_EQ(narrow.w, 480);
+    ExpectProbes(narrow, {{430, 50, kBlue}, {590 - 160 - 24, 50, kBlack}}, "resized");
+}
+
+TEST_F(SdlRenderTest, DrawOrderIsSortingOrderThenSceneOrderWithUiOnTop) {
+    GameObject* first = World(0, 0, 2, 2, SpriteShape::Rect, Color::Red());
+    GameObject* second = World(0, 0, 2, 2, SpriteShape::Rect, Color::Green());
+    struct Case {
+        int firstOrder, secondOrder;
+        Rgb expected;
+    };
+    for (const Case& c : std::vector<Case>{{5, 1, kRed}, {1, 5, kGreen}, {0, 0, kGreen}, {-3, -3, kGreen}}) {
+        first->sprite->sortingOrder = c.firstOrder;
+        second->sprite->sortingOrder = c.secondOrder;
+        ExpectProbes(Render(), {{320, 180, c.expected}},
+                     "orders " + std::to_string(c.firstOrder) + "/" + std::to_string(c.secondOrder));
+    }
+    // The UI covers the world whatever the sorting order; a later UI element covers an earlier one.
+    first->sprite->sortingOrder = 1000;
+    UiRect({0.5f, 0.5f}, {0, 0, 0}, {120, 120}, {0, 0, 1, 1});
+    UiRect({0.5f, 0.5f}, {30, 0, 0}, {60, 60}, Color{1, 1, 1, 1});
+    ExpectProbes(Render(), {{312, 180, kBlue}, {336, 180, kWhite}, {348, 180, kRed}}, "ui over world");
+}
+
+TEST_F(SdlRenderTest, RingCoversItsArcClockwiseFromTwelve) {
+    // 4 units across (72 pixels radius), ring width 0.2: the band runs from radius 43 to 72.
+    GameObject* ring = World(0, 0, 4, 4, SpriteShape::Ring, Color::Green());
+    auto at = [](float degrees, float radius) {
+        float a = degrees * 3.14159265f / 180;
+        return std::pair<int, int>{static_cast<int>(std::lround(320 + radius * std::sin(a))),
+                                   static_cast<int>(std::lround(180 - radius * std::cos(a)))};
+    };
+    struct Case {
+        float arc;
+        std::vector<float> covered; // of the directions 45, 135, 225, 315 (clockwise from 12)
+    };
+    for (const Case& c :
+         std::vector<Case>{{0, {}}, {90, {45}}, {270, {45, 135, 225}}, {360, {45, 135, 225, 315}}}) {
+        ring->sprite->material->Set("_Arc2", c.arc);
+        Shot shot = Render();
+        std::vector<Probe> probes;
+        for (float dir : {45.0f, 135.0f, 225.0f, 315.0f}) {
+            bool covered = std::find(c.covered.begin(), c.covered.end(), dir) != c.covered.end();
+            auto [x, y] = at(dir, 58);
+            probes.push_back({x, y, covered ? kGreen : kBlack});
+        }
+        // The hole and the outside stay clear.
+        auto [ix, iy] = at(45, 36);
+        auto [ox, oy] = at(45, 78);
+        probes.push_back({ix, iy, kBlack});
+        probes.push_back({ox, oy, kBlack});
+        ExpectProbes(shot, probes, "arc " + std::to_string(c.arc));
+    }
+}
+
+TEST_F(SdlRenderTest, PicturesFollowRotationScaleAndFlips) {
+    // Left half red, right half blue; 2 x 2 units: pixels 284..356 x 144..216.
+    GameObject* pic = WorldPicture("t/halves", 0, 0, 2, 2);
+    struct Case {
+        const char* what;
+        Vec3 scale;
+        float rotation;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases = {
+        {"plain", {1, 1, 1}, 0, {{300, 180, kRed}, {340, 180, kBlue}, {280, 180, kBlack}}},
+        {"flipped", {-1, 1, 1}, 0, {{300, 180, kBlue}, {340, 180, kRed}}},
+        {"upside down", {1, -1, 1}, 0, {{300, 180, kRed}, {340, 180, kBlue}}},
+        {"turned a quarter", {1, 1, 1}, 90, {{320, 200, kRed}, {320, 160, kBlue}}},
+        {"stretched", {2, 0.5f, 1}, 0, {{256, 180, kRed}, {384, 180, kBlue}, {320, 155, kBlack}}},
+        // Turned 45 degrees: the top vertex pokes above the square, its old corner is empty.
+        {"turned an eighth", {1, 1, 1}, 45, {{320, 135, kBlue}, {320, 225, kRed}, {288, 148, kBlack}}},
+    };
+    for (const Case& c : cases) {
+        pic->localScale = c.scale;
+        pic->localRotation = {0, 0, c.rotation};
+        ExpectProbes(Render(), c.probes, c.what);
+    }
+}
+
+TEST_F(SdlRenderTest, ColourTintsAndAlphaMultiplyWhatIsDrawn) {
+    World(0, 0, 4, 4, SpriteShape::Rect, Color{1, 1, 1, 1}, 0); // a white backdrop
+    GameObject* front = WorldPicture("t/white", 0, 0, 2, 2);
+    front->sprite->sortingOrder = 1;
+    struct Case {
+        SpriteShape shape;
+        Color color;
+        Rgb expected;
+    };
+    const std::vector<Case> cases = {
+        {SpriteShape::Picture, {1, 0, 0, 1}, kRed},
+        {SpriteShape::Picture, {0, 0, 1, 0.5f}, {128, 128, 255}},
+        {SpriteShape::Picture, {0, 0, 0, 0}, kWhite},
+        {SpriteShape::Rect, {0, 1, 0, 0.5f}, {128, 255, 128}},
+    };
+    for (const Case& c : cases) {
+        front->sprite->shape = c.shape;
+        front->sprite->color = c.color;
+        ExpectProbes(Render(), {{320, 180, c.expected}, {260, 155, kWhite}}, "tint");
+    }
+}
+
+TEST_F(SdlRenderTest, TextHonoursAlignmentSizeBoldAndOutline) {
+    // 1500 x 150 UI units at the centre: pixels 70..570 x 155..205; 90 UI units = 30 pixels.
+    GameObject* label = Ui({0.5f, 0.5f}, {0, 0, 0}, {1500, 150});
+    label->text = std::make_unique<UIText>();
+    label->text->text = "Hello";
+    label->text->fontSize = 90;
+    label->text->color = {1, 1, 0, 1};
+    auto yellow = [](Rgb c) { return c.r > 180 && c.g > 180 && c.b < 90; };
+    auto red = [](Rgb c) { return c.r > 180 && c.g < 90 && c.b < 90; };
+
+    struct Case {
+        UIText::Align align;
+        bool left, middle, right; // which third of the rectangle holds ink
+    };
+    for (const Case& c : std::vector<Case>{{UIText::Align::Left, true, false, false},
+                                           {UIText::Align::Center, false, true, false},
+                                           {UIText::Align::Right, false, false, true}}) {
+        label->text->align = c.align;
+        Shot shot = Render();
+        EXPECT_EQ(shot.Count(70, 150, 236, 210, yellow) > 0, c.left) << static_cast<int>(c.align);
+        EXPECT_EQ(shot.Count(236, 150, 403, 210, yellow) > 0, c.middle) << static_cast<int>(c.align);
+        EXPECT_EQ(shot.Count(403, 150, 570, 210, yellow) > 0, c.right) << static_cast<int>(c.align);
+        EXPECT_EQ(shot.Count(0, 0, 640, 150, yellow) + shot.Count(0, 210, 640, 360, yellow), 0);
+    }
+
+    // The ink of "Hello" is about a cap height and a bit of a 30-pixel font tall, centred on the rect.
+    label->text->align = UIText::Align::Center;
+    Shot regular = Render();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < 360; ++y)
+        if (regular.Count(0, y, 640, y + 1, yellow) > 0) (top < 0 ? top : bottom) = y;
+    EXPECT_GE(bottom - top, 18);
+    EXPECT_LE(bottom - top, 30);
+    EXPECT_NEAR((top + bottom) / 2.0, 180, 4);
+
+    label->text->bold = true;
+    Shot bold = Render();
+    EXPECT_GT(bold.Count(0, 0, 640, 360, yellow), regular.Count(0, 0, 640, 360, yellow) * 6 / 5);
+    EXPECT_EQ(bold.Count(0, 0, 640, 360, red), 0);
+
+    label->text->outline = {1, 0, 0, 1};
+    Shot outlined = Render();
+    EXPECT_GT(outlined.Count(0, 0, 640, 360, red), 50);
+    EXPECT_GT(outlined.Count(0, 0, 640, 360, yellow), 50); // the fill stays on top
+}
+
+TEST_F(SdlRenderTest, PressedButtonIsDrawnSmallerAndDarker) {
+    // 300 UI units = 100 pixels: 270..370; pressed it shrinks to 94 pixels: 273..367.
+    GameObject* button = UiRect({0.5f, 0.5f}, {0, 0, 0}, {300, 300}, Color{1, 1, 1, 1});
+    button->button = std::make_unique<Button>();
+    ExpectProbes(Render(), {{271, 180, kWhite}, {320, 180, kWhite}}, "released");
+    button->button->pressed = true;
+    ExpectProbes(Render(), {{271, 180, kBlack}, {320, 180, {204, 204, 204}}, {275, 180, {204, 204, 204}}},
+                 "pressed");
+}
+
+TEST_F(SdlRenderTest, SliderShowsTrackFillAndKnobAtItsValue) {
+    // 1200 x 60 UI units: pixels 120..520 x 170..190; the fill is inset 3 pixels and the knob is a
+    // 32-pixel square centred on the fill's end.
+    GameObject* o = Ui({0.5f, 0.5f}, {0, 0, 0}, {1200, 60});
+    o->slider = std::make_unique<Slider>();
+    o->slider->track = "t/track";
+    o->slider->fill = "t/fill";
+    o->slider->knob = "t/knob";
+    o->slider->minValue = 10;
+    o->slider->maxValue = 20;
+    struct Case {
+        float value;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases = {
+        {10, {{140, 180, kGrey}, {123, 180, kWhite}, {300, 180, kGrey}, {300, 171, kGrey}}},
+        {12.5f,
+         {{150, 180, kGreen},
+          {221, 180, kWhite},
+          {300, 180, kGrey},
+          {221, 166, kWhite},
+          {221, 161, kBlack},
+          {150, 171, kGrey}}},
+        {17.5f, {{300, 180, kGreen}, {418, 180, kWhite}, {480, 180, kGrey}}},
+        {20, {{300, 180, kGreen}, {517, 180, kWhite}}},
+    };
+    for (const Case& c : cases) {
+        o->slider->value = c.value;
+        ExpectProbes(Render(), c.probes, "value " + std::to_string(c.value));
+    }
+}
+
+TEST_F(SdlRenderTest, HiddenObjectsAreNotDrawn) {
+    GameObject* parent = scene().CreateObject("parent");
+    World(-3, 0, 1, 1, SpriteShape::Rect, Color::Red(), 0, parent); // under an inactive parent
+    GameObject* doomed = World(0, 0, 1, 1, SpriteShape::Rect, Color::Red());
+    GameObject* shown = World(3, 0, 1, 1, SpriteShape::Rect, Color::Green());
+    GameObject* hiddenUi = UiRect({0.5f, 0.5f}, {0, 300, 0}, {60, 60}, Color::Red());
+    parent->SetActive(false);
+    hiddenUi->SetActive(false);
+    scene().Destroy(doomed);
+    (void)shown;
+    ExpectProbes(Render(), {{212, 180, kBlack}, {320, 180, kBlack}, {428, 180, kGreen}, {320, 80, kBlack}},
+                 "hidden");
+}
+
+TEST_F(SdlRenderTest, MissingPictureDrawsNothingAndIsReportedOnce) {
+    WorldPicture("t/nowhere", 0, 0, 2, 2);
+    WorldPicture("t/nowhere", 1, 0, 2, 2);
+    engine.events.Clear();
+    ExpectProbes(Render(), {{320, 180, kBlack}}, "missing");
+    int reports = 0;
+    for (const std::string& line : engine.events.lines())
+        reports += line.find("t/nowhere") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(SdlRenderTest, ScaleTweensReuseAFewTextures) {
+    GameObject* pic = WorldPicture("t/halves", 0, 0, 2, 2);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        sdl::Painter painter(renderer, content);
+        engine.ApplyScreen();
+        for (int frame = 0; frame <= 60; ++frame) {
+            float s = 1 + 0.5f * static_cast<float>(frame) / 60; // a pop from 1 to 1.5 times
+            pic->localScale = {s, s, 1};
+            painter.DrawScene(engine, 640, 360);
+        }
+        // 72 to 108 pixels: a few 1.25 steps, not one texture a frame.
+        EXPECT_LE(painter.rasterisations(), 3u);
+        EXPECT_GE(painter.rasterisations(), 2u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+TEST_F(SdlRenderTest, ScreenshotReportsWhatGoesWrong) {
+    std::string error;
+    EXPECT_FALSE(sdl::SaveScreenshot(engine, content, tmp.path() + "/no/such/folder/shot.png", error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    engine.screenWidth = 0;
+    EXPECT_FALSE(sdl::SaveScreenshot(engine, content, tmp.path() + "/shot.png", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(SdlUserData, IsCreatedUnderTheUsersDataFolderWithoutATrailingSlash) {
+    TempDir tmp;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", tmp.path().c_str(), 1);
+    std::string dir = sdl::UserDataDir();
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.rfind(tmp.path(), 0), 0u) << dir;
+    EXPECT_NE(dir.back(), '/');
+    EXPECT_TRUE(fs::is_directory(dir));
+}
+
+// Channels playing right now, and how many of them at a volume.
+int Playing() { return Mix_Playing(-1); }
+int PlayingAt(int volume) {
+    int n = 0;
+    for (int c = 0; c < Mix_AllocateChannels(-1); ++c) n += Mix_Playing(c) && Mix_Volume(c, -1) == volume;
+    return n;
+}
+// Calls done until it returns true, for up to 10 seconds.
+bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(SdlAudio, ChannelsLoopOverlapFollowTheirVolumeAndStop) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir tmp;
+    fs::path content = fs::path(tmp.path()) / "content";
+    const std::string tone = R"({"length": 30, "voices": [{"dur": 30, "wave": "sine", "freq": 440}]})";
+    WriteText(content / "audio/tone.json", tone);
+    WriteText(content / "audio/music/theme.json", tone);
+    WriteText(content / "audio/broken.json", R"({"voices": 3})");
+    Engine engine; // collects what the device logs
+    std::string error;
+    std::unique_ptr<AudioDevice> audio = sdl::CreateAudio(content.string(), error);
+    ASSERT_NE(audio, nullptr) << error;
+
+    struct Has {
+        const char* clip;
+        bool expected;
+    };
+    for (const Has& h :
+         std::vector<Has>{{"tone", true}, {"music/theme", true}, {"broken", true}, {"none", false}})
+        EXPECT_EQ(audio->HasClip(h.clip), h.expected) << h.clip;
+
+    // A loop asked for at once starts when its clip is ready.
+    audio->Play(0, "music/theme", 1, true);
+    ASSERT_TRUE(WaitFor([] { return Playing() == 1; }));
+    // One-shots overlap each other and the loop; they wait for nothing.
+    audio->Play(1, "tone", 1, false); // makes sure "tone" is rendered
+    audio->Stop(1);
+    ASSERT_TRUE(WaitFor([&] {
+        audio->PlayOneShot(1, "tone", 0.5f);
+        return Playing() >= 2;
+    }));
+    audio->PlayOneShot(1, "tone", 0.5f);
+    EXPECT_EQ(Playing(), 3);
+    audio->PlayOneShot(2, "none", 1); // unknown: nothing
+    EXPECT_EQ(Playing(), 3);
+
+    audio->SetVolume(1, 0.25f);
+    EXPECT_EQ(PlayingAt(MIX_MAX_VOLUME / 4), 2);
+    EXPECT_EQ(PlayingAt(MIX_MAX_VOLUME), 1);
+    audio->Stop(1);
+    EXPECT_EQ(Playing(), 1);
+    audio->Play(0, "tone", 1, false); // replaces the loop
+    EXPECT_EQ(Playing(), 1);
+    audio->Stop(0);
+    EXPECT_EQ(Playing(), 0);
+
+    // The broken clip is reported on the engine's log.
+    ASSERT_TRUE(WaitFor([&] {
+        audio->Stop(3);
+        for (const std::string& line : engine.events.lines())
+            if (line.find("broken") != std::string::npos) return true;
+        return false;
+    }));
+}
+
+} // namespace

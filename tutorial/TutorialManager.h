@@ -1,0 +1,43 @@
+// Shows a tutorial level's steps one at a time: freezes play, darkens the screen, lifts the
+// step's sprite and the tutorial order, and points at the object to tap.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Tween.h"
+#include "screens/ScreenState.h"
+#include "tutorial/TutorialObject.h"
+
+class TutorialManager : public Component {
+    SO_COMPONENT(TutorialManager)
+public:
+    static TutorialManager* Instance();
+
+    GameObject* m_BlackBGLayer = nullptr;
+    GameObject* m_Hand = nullptr;
+    GameObject* m_OrderCartCircle = nullptr;
+    int32_t m_TutorialLayerOrder = 500;
+    int32_t m_OldSpriteObjectLayerOrder = 0;
+    EnumMenus m_LastMenuOpened = EnumMenus::Loading;
+    float m_CheckTutorialTimer = 0;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_BlackBGLayer", m_BlackBGLayer);
+        v("m_Hand", m_Hand);
+        v("m_OrderCartCircle", m_OrderCartCircle);
+        v("m_TutorialLayerOrder", m_TutorialLayerOrder);
+        v("m_OldSpriteObjectLayerOrder", m_OldSpriteObjectLayerOrder);
+        v("m_LastMenuOpened", m_LastMenuOpened);
+        v("m_CheckTutorialTimer", m_CheckTutorialTimer);
+    }
+
+    void Update() override;
+
+    enumInputTypes CheckNextTutorialObjectGamplay();
+    void StartTutorialSpriteObject(const TutorialObject& TO);
+    bool MatchClickedItem(GameObject* ClickedObject);
+    void EndTutorialSpriteObject();
+
+private:
+    TweenHandle handTween_;
+};

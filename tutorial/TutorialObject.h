@@ -1,0 +1,18 @@
+// One tutorial step: the object the player must tap next.
+#pragma once
+
+#include "kitchen/KitchenEnums.h"
+#include "platform/GameObject.h"
+
+struct TutorialObject {
+    enumInputTypes m_Type{};
+    GameObject* m_SpriteObj = nullptr;     // the sprite lifted above the dark layer and pointed at
+    GameObject* m_ObjectToClick = nullptr; // the object whose tap ends the step
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_Type", m_Type);
+        v("m_SpriteObj", m_SpriteObj);
+        v("m_ObjectToClick", m_ObjectToClick);
+    }
+};
