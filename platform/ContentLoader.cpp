@@ -429,7 +429,9 @@ struct Builder {
     void Fields(const json& v, void* record, const TypeInfo* t, GameObject* owner, const std::string& path,
                 Component* component = nullptr) {
         if (!v.is_object()) Fail(file, path, "expected an object, got " + Describe(v));
-        for (auto& [key, value] : v.items()) {
+        for (auto& item : v.items()) {
+            const std::string& key = item.key();
+            const json& value = item.value();
             FieldRef f;
             auto visit = [&](const char* n, void* p, const TypeInfo* ft) {
                 if (!f && key == n) f = {p, ft};
