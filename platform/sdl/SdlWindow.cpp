@@ -45,7 +45,11 @@ public:
     bool Save(Engine& engine, const std::string& pngPath, std::string& error) {
         painter_->DrawScene(engine, static_cast<float>(w_), static_cast<float>(h_));
         SDL_RenderFlush(renderer_);
-        if (IMG_SavePNG(surface_, pngPath.c_str()) == 0) return true;
+        // Screenshots are opaque: saved without an alpha channel.
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
+        bool saved = rgb && IMG_SavePNG(rgb, pngPath.c_str()) == 0;
+        if (rgb) SDL_FreeSurface(rgb);
+        if (saved) return true;
         error = "cannot save " + pngPath + ": " + IMG_GetError();
         return false;
     }
