@@ -115,7 +115,7 @@ struct AdOverlay {
         GameObject* frame = add("Frame", {0, 40, 0}, {1280, 720}, canvas);
         frame->sprite = std::make_unique<Sprite>();
         frame->sprite->picture = "ui/video_frame";
-        countdown = add("Countdown", {0, -420, 0}, {1400, 90}, canvas);
+        countdown = add("Countdown", {0, -420, 0}, {1900, 90}, canvas);
         countdown->text = std::make_unique<UIText>();
         countdown->text->fontSize = 54;
         countdown->text->bold = true;
