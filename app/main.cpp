@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -90,6 +91,10 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, a, problem)) return Usage(problem);
 
     std::unique_ptr<TempDir> temp;
+    if (!a.saveDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(a.saveDir, ec); // a new folder is fine
+    }
     if (a.saveDir.empty()) {
         if (!a.script.empty()) {
             temp = std::make_unique<TempDir>(); // scripted runs never share stored settings
