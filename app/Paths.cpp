@@ -50,10 +50,11 @@ struct Leaf {
 
 // Where a walk stands.
 struct Node {
-    enum class T { Field, Object, Absent, Leaf, Store, Global } t = T::Absent;
+    enum class T { Field, Object, Absent, Leaf, Manager } t = T::Absent;
     void* ptr = nullptr;
     const TypeInfo* type = nullptr;
     GameObject* obj = nullptr;
+    Component* comp = nullptr; // Manager
     Leaf leaf;
 };
 
@@ -312,14 +313,6 @@ bool ObjectStep(GameObject* o, const std::vector<Segment>& segs, size_t& i, Node
         out.leaf = FloatLeaf(n == "aspect" ? &o->camera->aspect : &o->camera->orthographicSize);
         return true;
     }
-    // A component on the object by class name, then its fields.
-    for (const auto& c : o->components())
-        if (!c->removed() && n == c->TypeName()) {
-            out.t = Node::T::Field, out.ptr = nullptr, out.type = nullptr;
-            out.obj = reinterpret_cast<GameObject*>(c.get()); // carried as the component itself below
-            out.t = Node::T::Leaf;
-            return error = "address the component's fields through its manager or list", false;
-        }
     return error = "scene object " + o->name + " has no property " + n, false;
 }
 
@@ -330,7 +323,7 @@ bool Walk(Engine& engine, const std::string& path, Node& node, std::string& erro
     size_t i = 1;
     if (root == "store") {
         if (segs.size() != 2 || segs[1].isIndex) return error = "expected store.KEY", false;
-        node.t = Node::T::Store, node.leaf = {};
+        node.leaf = {};
         Store* st = engine.store.get();
         std::string key = segs[1].name;
         node.leaf.get = [st, key] {
@@ -371,33 +364,21 @@ bool Walk(Engine& engine, const std::string& path, Node& node, std::string& erro
     } else {
         Component* c = engine.scene().FindComponent(root);
         if (!c) return error = "no " + root + " in the scene", false;
-        // Walk from the component as if it were held by a reference field.
-        static thread_local Component* holder;
-        holder = c;
-        node.t = Node::T::Field, node.ptr = &holder, node.type = nullptr;
-        node.obj = nullptr;
-        // A component node: fields through its table, then its object's properties.
-        for (; i < segs.size(); ++i) {
-            const Segment& s = segs[i];
-            if (s.isIndex) return error = "cannot index " + root, false;
-            FieldRef f;
-            holder->ForEachField([&](const char* n, void* p, const TypeInfo* t) {
-                if (!f && s.name == n) f = {p, t};
-            });
-            if (!f) {
-                if (!ObjectStep(holder->gameObject(), segs, i, node, error)) return false;
-                ++i;
-            } else {
-                node.t = Node::T::Field, node.ptr = f.ptr, node.type = f.type;
-                ++i;
-            }
-            break;
+        if (segs.size() == 1) { // the manager itself: dump shows its fields
+            node.t = Node::T::Manager, node.comp = c;
+            return true;
         }
-        if (i == 1) {
-            node.t = Node::T::Object, node.obj = c->gameObject();
-            // The manager itself: dump shows its fields.
-            node.t = Node::T::Field, node.ptr = &holder, node.type = nullptr;
-        }
+        if (segs[1].isIndex) return error = "cannot index " + root, false;
+        // The manager's own fields first, then the properties of its scene object.
+        FieldRef f;
+        c->ForEachField([&](const char* n, void* p, const TypeInfo* t) {
+            if (!f && segs[1].name == n) f = {p, t};
+        });
+        if (f)
+            node.t = Node::T::Field, node.ptr = f.ptr, node.type = f.type;
+        else if (!ObjectStep(c->gameObject(), segs, i, node, error))
+            return false;
+        ++i;
     }
     for (; i < segs.size(); ++i) {
         const Segment& s = segs[i];
@@ -405,8 +386,7 @@ bool Walk(Engine& engine, const std::string& path, Node& node, std::string& erro
         case Node::T::Absent:
             return true; // an absent object reads as none all the way down
         case Node::T::Leaf:
-        case Node::T::Store:
-        case Node::T::Global:
+        case Node::T::Manager:
             return error = "nothing below " + s.name, false;
         case Node::T::Object:
             if (s.isIndex) return error = "cannot index a scene object", false;
@@ -601,14 +581,14 @@ bool GetPath(Engine& engine, const std::string& path, PathValue& out, std::strin
         out.kind = PathValue::Kind::None;
         return true;
     case Node::T::Leaf:
-    case Node::T::Store:
         out = node.leaf.get();
         return true;
+    case Node::T::Manager:
+        return error = path + " is a manager; use dump", false;
     case Node::T::Object:
         out.kind = PathValue::Kind::Object, out.s = node.obj->Path();
         return true;
     case Node::T::Field: {
-        if (!node.type) return error = path + " is a manager; use dump", false;
         if (node.type->kind == Kind::Object) {
             GameObject* o = *static_cast<GameObject**>(node.ptr);
             if (!o)
@@ -630,8 +610,6 @@ bool GetPath(Engine& engine, const std::string& path, PathValue& out, std::strin
         out = leaf.get();
         return true;
     }
-    case Node::T::Global:
-        break;
     }
     return error = "cannot read " + path, false;
 }
@@ -640,6 +618,7 @@ bool SetPath(Engine& engine, const std::string& path, const std::string& value, 
     Node node;
     if (!Walk(engine, path, node, error)) return false;
     if (node.t == Node::T::Absent) return error = path + " is absent", false;
+    if (node.t == Node::T::Manager) return error = path + " is a manager", false;
     Leaf leaf = node.t == Node::T::Field && node.type
                     ? FieldLeaf(node.ptr, node.type, path.substr(path.find_last_of('.') + 1))
                     : node.leaf;
@@ -661,8 +640,10 @@ bool DumpPath(Engine& engine, const std::string& path, nlohmann::json& out, std:
     case Node::T::Absent:
         out = nullptr;
         return true;
-    case Node::T::Leaf:
-    case Node::T::Store: {
+    case Node::T::Manager:
+        out = DumpComponent(node.comp, 0);
+        return true;
+    case Node::T::Leaf: {
         PathValue v = node.leaf.get();
         out = FormatValue(v);
         return true;
@@ -671,15 +652,11 @@ bool DumpPath(Engine& engine, const std::string& path, nlohmann::json& out, std:
         out = DumpObject(node.obj, 0);
         return true;
     case Node::T::Field:
-        if (!node.type)
-            out = DumpComponent(*static_cast<Component**>(node.ptr), 0);
-        else if (node.type->kind == Kind::Object && *static_cast<GameObject**>(node.ptr))
+        if (node.type->kind == Kind::Object && *static_cast<GameObject**>(node.ptr))
             out = DumpObject(*static_cast<GameObject**>(node.ptr), 0);
         else
             out = Dump(node.ptr, node.type, 0);
         return true;
-    case Node::T::Global:
-        break;
     }
     return error = "cannot dump " + path, false;
 }

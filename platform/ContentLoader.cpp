@@ -521,7 +521,13 @@ bool SceneContent::Read(const std::string& contentDir, std::string& error) {
                 error = file + ": $.defs: expected an object of named objects";
                 return false;
             }
-            for (auto& [k, v] : j["defs"].items()) data_->defs[k] = v;
+            for (auto& [k, v] : j["defs"].items()) {
+                if (data_->defs.count(k)) { // the same name in two files would silently replace one
+                    error = file + ": $.defs." + k + ": expected a def name not used by another file";
+                    return false;
+                }
+                data_->defs[k] = v;
+            }
         }
         if (j.contains("objects")) {
             if (!j["objects"].is_array()) {

@@ -1,10 +1,10 @@
 // The content loader: good content builds the tree with its references; bad content stops with
 // one message naming the file, the JSON path and what was expected, and leaves nothing behind.
+#include "TestSupport.h"
 #include "app/GameApp.h"
 #include "platform/ContentLoader.h"
 #include "platform/Scene.h"
 #include "screens/UIManager.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,8 @@ TEST(ContentLoader, BadContentNamesFileJsonPathAndExpectation) {
         {R"({"objects": [{"name": "A", "components": [{"type": "UIManager", "m_SelectedMenu": 9}]}]})",
          "m_SelectedMenu: expected a EnumMenus"},
         {R"({"objects": [{"name": "A", "components": [{"type": "UIManager", "m_LoadingMenu": "Nowhere/Else"}]}]})",
-         "$.objects[0].components[0].m_LoadingMenu: expected the path of an object in the scene, got \"Nowhere/Else\""},
+         "$.objects[0].components[0].m_LoadingMenu: expected the path of an object in the scene, got "
+         "\"Nowhere/Else\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "UIManager", "m_LoadingTimer": "soon"}]}]})",
          "m_LoadingTimer: expected a number"},
         {R"({"objects": [{"name": "A", "components": [{"type": "UIManager", "m_Nothing": 1}]}]})",
@@ -82,14 +83,17 @@ TEST(ContentLoader, BadContentNamesFileJsonPathAndExpectation) {
         {R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"name": "C"}, {"name": "C"}]}]})",
          "$.objects[1].children[1].name: expected a name unique"},
         {R"({"objects": [{"like": "Nope", "name": "A"}]})", "$.objects[0].like: expected the name of a def"},
+        {R"({"include": ["extra.json"], "defs": {"Box": {"name": "b"}}, "objects": []})",
+         "extra.json: $.defs.Box: expected a def name not used by another file"},
     };
     for (const auto& c : cases) {
         ContentFixture f;
         Scene scene;
         std::string error;
-        EXPECT_FALSE(f.Load(c.json, scene, error)) << c.json;
-        EXPECT_NE(error.find(c.expected), std::string::npos) << "message: " << error << "\nexpected: " << c.expected;
-        EXPECT_NE(error.find("main.json"), std::string::npos) << error;
+        EXPECT_FALSE(f.Load(c.json, scene, error, R"({"defs": {"Box": {"name": "c"}}})")) << c.json;
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << "message: " << error << "\nexpected: " << c.expected;
+        EXPECT_NE(error.find(".json: $"), std::string::npos) << error;
         EXPECT_TRUE(scene.roots().empty()) << c.json; // nothing of a bad scene remains
     }
 }
