@@ -218,7 +218,8 @@ struct Builder {
         if (v.contains("ui")) {
             if (!o->isUI || !parent || !parent->isUI)
                 Fail(file, path + ".ui", "expected UI elements to be placed under the canvas");
-            CheckKeys(v["ui"], path + ".ui", {"anchor", "size"});
+            CheckKeys(v["ui"], path + ".ui", {"anchor", "size", "stretchWidth"});
+            if (v["ui"].contains("stretchWidth")) o->stretchWidth = Flag(v["ui"]["stretchWidth"], path + ".ui.stretchWidth");
             if (v["ui"].contains("anchor")) o->anchor = Pair(v["ui"]["anchor"], path + ".ui.anchor");
             if (v["ui"].contains("size")) o->rectSize = Pair(v["ui"]["size"], path + ".ui.size");
         }

@@ -99,6 +99,17 @@ GameObject* Engine::mainCamera() const {
     return cam;
 }
 
+namespace {
+// Full-width UI elements take their parent's width, down the tree.
+void StretchWidths(GameObject* o) {
+    for (size_t i = 0; i < o->childCount(); ++i) {
+        GameObject* c = o->child(i);
+        if (c->stretchWidth) c->rectSize.x = o->rectSize.x;
+        StretchWidths(c);
+    }
+}
+} // namespace
+
 void Engine::ApplyScreen() {
     float s = screenHeight / kReferenceHeight;
     for (const auto& r : scene_->roots()) {
@@ -106,6 +117,7 @@ void Engine::ApplyScreen() {
         r->localPosition = {screenWidth / 2, screenHeight / 2, 0};
         r->localScale = {s, s, 1};
         r->rectSize = {screenWidth / s, kReferenceHeight};
+        StretchWidths(r.get());
     }
     if (GameObject* cam = mainCamera()) cam->camera->aspect = screenWidth / screenHeight;
 }

@@ -41,6 +41,7 @@ public:
     bool isUI = false;
     Vec2 anchor{0.5f, 0.5f};
     Vec2 rectSize{100, 100};
+    bool stretchWidth = false; // the rectangle's width follows the parent's (full-width bars and screens)
 
     std::unique_ptr<Sprite> sprite;
     std::unique_ptr<UIText> text;

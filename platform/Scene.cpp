@@ -13,6 +13,7 @@ void CopyInto(const GameObject& from, GameObject& to) {
     to.isUI = from.isUI;
     to.anchor = from.anchor;
     to.rectSize = from.rectSize;
+    to.stretchWidth = from.stretchWidth;
     to.SetActive(from.activeSelf());
     if (from.sprite) to.sprite = std::make_unique<Sprite>(*from.sprite); // shares the material
     if (from.text) to.text = std::make_unique<UIText>(*from.text);
