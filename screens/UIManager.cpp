@@ -740,9 +740,13 @@ void UIManager::OnUpgradeClick(int Ind) {
         Show(row->MaximumUpgraded->child(0));
         Hide(row->MaximumUpgraded->child(1));
     }
-    if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance())
+    if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
         prefs->SetKitchenUpgradePlayerPrefs(EnumName(offer.UpgradeID) + EnumName(r->m_ResturantName),
                                             counted);
+        // The diamonds were saved before the count was written; save again so that a paid upgrade is
+        // never lost by a crash before the next save.
+        prefs->SetPlayerPrefsData(enumPlayerPrefsData::Diamonds);
+    }
     SetText(m_TxtUpgradeBalance, std::to_string(GlobalInfo::g_Diamonds));
     if (row) PulseRow(row->MaximumUpgraded);
 }
