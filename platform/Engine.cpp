@@ -18,6 +18,7 @@ Engine::Engine() : scene_(std::make_unique<Scene>()) {
         s.onObjectGone = [this](GameObject* o) {
             tweens.KillTarget(o);
             if (dragging_ == o) dragging_ = nullptr;
+            if (camera_ == o) camera_ = nullptr;
         };
     };
     hookScene(*scene_);
@@ -76,13 +77,21 @@ void Engine::Reload() {
     events.Record("reload");
 }
 
-void Engine::AdvanceAnimators(float dt) {
-    scene_->ForEach([dt](GameObject* o) {
-        if (!o->animator || !o->activeInHierarchy()) return;
+namespace {
+// Animators of active objects advance; inactive subtrees are skipped whole.
+void AdvanceAnimatorTree(GameObject* o, float dt) {
+    if (!o->activeSelf()) return;
+    if (o->animator) {
         o->animator->time += dt;
         if (const std::string* frame = o->animator->CurrentFrame())
             if (o->sprite && o->sprite->picture != *frame) o->sprite->picture = *frame;
-    });
+    }
+    for (size_t i = 0; i < o->childCount(); ++i) AdvanceAnimatorTree(o->child(i), dt);
+}
+} // namespace
+
+void Engine::AdvanceAnimators(float dt) {
+    for (size_t i = 0; i < scene_->roots().size(); ++i) AdvanceAnimatorTree(scene_->roots()[i].get(), dt);
 }
 
 GameObject* Engine::canvas() const {
@@ -92,11 +101,15 @@ GameObject* Engine::canvas() const {
 }
 
 GameObject* Engine::mainCamera() const {
-    GameObject* cam = nullptr;
-    scene_->ForEach([&](GameObject* o) {
-        if (!cam && o->camera) cam = o;
-    });
-    return cam;
+    // Looked up once per load of the scene: the camera object lives as long as the scene.
+    if (!camera_ || cameraGeneration_ != scene_->generation()) {
+        camera_ = nullptr;
+        scene_->ForEach([this](GameObject* o) {
+            if (!camera_ && o->camera) camera_ = o;
+        });
+        cameraGeneration_ = scene_->generation();
+    }
+    return camera_;
 }
 
 namespace {

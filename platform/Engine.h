@@ -97,6 +97,8 @@ private:
     bool reloadRequested_ = false;
     bool quitRequested_ = false;
     GameObject* dragging_ = nullptr;
+    mutable GameObject* camera_ = nullptr;
+    mutable uint64_t cameraGeneration_ = 0;
 };
 
 // The clock of the running engine.
