@@ -1,12 +1,14 @@
 // Saved progress at start-up: a damaged settings file is set aside with one error line and the
-// game starts from defaults; a good one comes back into the game-wide values.
-#include "TestSupport.h"
+// game starts from defaults; a good one comes back into the game-wide values and the restaurants.
 #include "app/GameApp.h"
+#include "kitchen/ResturantManager.h"
 #include "save/GlobalInfo.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 int ErrorLines(Engine& e) {
@@ -14,19 +16,25 @@ int ErrorLines(Engine& e) {
     for (const auto& l : e.events.lines()) n += l.rfind("log error ", 0) == 0;
     return n;
 }
+
+// Starts the shipped game on a save folder holding `settings`, and runs its first frame.
+std::unique_ptr<GameApp> StartOn(const TempDir& dir, const std::string& settings) {
+    WriteFile(dir.path() + "/settings.json", settings);
+    GameOptions options;
+    options.contentDir = ShippedContent();
+    options.saveDir = dir.path();
+    auto app = std::make_unique<GameApp>(options);
+    std::string error;
+    EXPECT_TRUE(app->Start(error)) << error;
+    app->engine().Step(1.0f / 60);
+    return app;
+}
 } // namespace
 
 TEST(SavedProgress, ADamagedFileIsSetAsideAndTheGameStartsOnDefaults) {
     TempDir dir;
-    WriteFile(dir.path() + "/settings.json", "{\"format\": 1, \"ints\": {\"Diamonds\": 40,");
-    GameOptions options;
-    options.contentDir = ShippedContent();
-    options.saveDir = dir.path();
-    GameApp app(options);
-    std::string error;
-    ASSERT_TRUE(app.Start(error)) << error;
-    for (int i = 0; i < 12; ++i) app.engine().Step(1.0f / 60);
-    EXPECT_EQ(ErrorLines(app.engine()), 1);
+    auto app = StartOn(dir, "{\"format\": 1, \"ints\": {\"Diamonds\": 40,");
+    EXPECT_EQ(ErrorLines(app->engine()), 1);
     EXPECT_EQ(GlobalInfo::g_Diamonds, 0);
     EXPECT_FLOAT_EQ(GlobalInfo::g_MusicVolume, 0.2f);
     int kept = 0;
@@ -37,20 +45,18 @@ TEST(SavedProgress, ADamagedFileIsSetAsideAndTheGameStartsOnDefaults) {
 
 TEST(SavedProgress, StoredValuesComeBackAtStartUp) {
     TempDir dir;
-    WriteFile(dir.path() + "/settings.json",
-              R"({"format": 1, "ints": {"Diamonds": 40, "MusicOnOff": 2, "SoundOnOff": 1, "STEAK": 0,
+    auto app = StartOn(dir, R"({"format": 1, "ints": {"Diamonds": 40, "MusicOnOff": 2, "SoundOnOff": 1, "STEAK": 0,
                   "TotalLevelsUnlockedDONUT": 7, "NewKitchenUnlocked": 1}, "floats": {"SoundVol": 0.5}})");
-    GameOptions options;
-    options.contentDir = ShippedContent();
-    options.saveDir = dir.path();
-    GameApp app(options);
-    std::string error;
-    ASSERT_TRUE(app.Start(error)) << error;
-    app.engine().Step(1.0f / 60);
-    EXPECT_EQ(ErrorLines(app.engine()), 0);
+    EXPECT_EQ(ErrorLines(app->engine()), 0);
     EXPECT_EQ(GlobalInfo::g_Diamonds, 40);
     EXPECT_FALSE(GlobalInfo::g_MusicOn); // only exactly 1 reads as on
     EXPECT_TRUE(GlobalInfo::g_SoundOn);
     EXPECT_FLOAT_EQ(GlobalInfo::g_SoundVolume, 0.5f);
     EXPECT_EQ(GlobalInfo::g_NewKitchenUnlocked, 1);
+    auto* rm = app->engine().scene().FindComponent<ResturantManager>();
+    ASSERT_NE(rm, nullptr);
+    EXPECT_EQ(rm->m_Resturants[0]->m_LevelsUnlocked, 7);
+    EXPECT_EQ(rm->m_Resturants[1]->m_Islocked, 0);
+    EXPECT_EQ(rm->m_Resturants[2]->m_Islocked, 1); // no key: the authored flag
+    EXPECT_EQ(rm->m_Resturants[3]->m_LevelsUnlocked, 1);
 }
