@@ -161,7 +161,7 @@ struct Builder {
     void SpriteOf(Sprite& s, const json& v, const std::string& path) {
         CheckKeys(v, path,
                   {"picture", "size", "pivot", "sortingOrder", "color", "material", "shape", "ringWidth",
-                   "collider", "raycastTarget"});
+                   "collider", "raycastTarget", "preserveAspect"});
         if (v.contains("picture")) s.picture = Text(v["picture"], path + ".picture");
         if (v.contains("size")) s.size = Pair(v["size"], path + ".size");
         if (v.contains("pivot")) s.pivot = Pair(v["pivot"], path + ".pivot");
@@ -190,6 +190,8 @@ struct Builder {
         if (v.contains("ringWidth")) s.ringWidth = Number(v["ringWidth"], path + ".ringWidth");
         if (v.contains("collider")) s.collider = Flag(v["collider"], path + ".collider");
         if (v.contains("raycastTarget")) s.raycastTarget = Flag(v["raycastTarget"], path + ".raycastTarget");
+        if (v.contains("preserveAspect"))
+            s.preserveAspect = Flag(v["preserveAspect"], path + ".preserveAspect");
     }
 
     GameObject* Object(const json& raw, GameObject* parent, const std::string& path) {
@@ -219,7 +221,8 @@ struct Builder {
             if (!o->isUI || !parent || !parent->isUI)
                 Fail(file, path + ".ui", "expected UI elements to be placed under the canvas");
             CheckKeys(v["ui"], path + ".ui", {"anchor", "size", "stretchWidth"});
-            if (v["ui"].contains("stretchWidth")) o->stretchWidth = Flag(v["ui"]["stretchWidth"], path + ".ui.stretchWidth");
+            if (v["ui"].contains("stretchWidth"))
+                o->stretchWidth = Flag(v["ui"]["stretchWidth"], path + ".ui.stretchWidth");
             if (v["ui"].contains("anchor")) o->anchor = Pair(v["ui"]["anchor"], path + ".ui.anchor");
             if (v["ui"].contains("size")) o->rectSize = Pair(v["ui"]["size"], path + ".ui.size");
         }

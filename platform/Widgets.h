@@ -36,6 +36,7 @@ struct Sprite {
     float ringWidth = 0.2f;  // ring thickness as a fraction of its size
     bool collider = false;   // world sprites: takes taps
     bool raycastTarget = true; // UI images: blocks taps to what lies below
+    bool preserveAspect = false; // pictures: fit inside the rectangle keeping their own proportions
 };
 
 struct UIText {

@@ -542,3 +542,15 @@ TEST(SdlAudio, ChannelsLoopOverlapFollowTheirVolumeAndStop) {
 }
 
 } // namespace
+
+TEST_F(SdlRenderTest, APictureKeepingItsAspectFitsInsideItsRectangle) {
+    // A square picture in a 4 x 2 unit rectangle: stretched it fills 248..392, fitted it keeps to
+    // the middle 2 x 2 units (284..356) and leaves the sides empty.
+    GameObject* pic = WorldPicture("t/white", 0, 0, 4, 2);
+    ExpectProbes(Render(), {{260, 180, kWhite}, {380, 180, kWhite}}, "stretched");
+    pic->sprite->preserveAspect = true;
+    ExpectProbes(
+        Render(),
+        {{260, 180, kBlack}, {380, 180, kBlack}, {300, 180, kWhite}, {340, 180, kWhite}, {320, 150, kWhite}},
+        "fitted");
+}

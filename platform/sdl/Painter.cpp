@@ -138,9 +138,21 @@ void Painter::DrawObject(const GameObject* obj, const Affine& m, float tint) {
     if (const Sprite* s = obj->sprite.get(); s && s->color.a > 0) {
         SDL_Color color = Tinted(s->color, tint);
         switch (s->shape) {
-        case SpriteShape::Picture:
-            if (!s->picture.empty()) DrawPicture(s->picture, m, {r.x0, r.y0, r.x1, r.y1}, color);
+        case SpriteShape::Picture: {
+            if (s->picture.empty()) break;
+            Quad q{r.x0, r.y0, r.x1, r.y1};
+            const PictureSource& src = Source(s->picture);
+            if (s->preserveAspect && src.naturalW > 0 && src.naturalH > 0 && r.x1 > r.x0 && r.y1 > r.y0) {
+                // The largest rectangle of the picture's proportions, centred in the object's.
+                float want = static_cast<float>(src.naturalW) / static_cast<float>(src.naturalH);
+                float w = r.x1 - r.x0, h = r.y1 - r.y0;
+                float fw = w / h > want ? h * want : w, fh = w / h > want ? h : w / want;
+                float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
+                q = {cx - fw / 2, cy - fh / 2, cx + fw / 2, cy + fh / 2};
+            }
+            DrawPicture(s->picture, m, q, color);
             break;
+        }
         case SpriteShape::Rect:
             PushQuad(nullptr, m, {r.x0, r.y0, r.x1, r.y1}, color);
             break;
