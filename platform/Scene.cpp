@@ -36,8 +36,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     return raw;
 }
 
-GameObject* Scene::Instantiate(const GameObject* original, GameObject* parent) {
-    if (!original) return nullptr;
+GameObject* Scene::CopyTree(const GameObject* original, GameObject* parent) {
     GameObject* copy = CreateObject(original->name, parent);
     CopyInto(*original, *copy);
     for (const auto& c : original->components_) {
@@ -48,8 +47,17 @@ GameObject* Scene::Instantiate(const GameObject* original, GameObject* parent) {
         copy->AddComponent(std::move(clone));
     }
     for (const auto& child : original->children_)
-        if (!child->destroy_) Instantiate(child.get(), copy);
-    if (!parent || parent->scene_ == this) AwakeTree(copy);
+        if (!child->destroy_) CopyTree(child.get(), copy);
+    return copy;
+}
+
+GameObject* Scene::Instantiate(const GameObject* original, GameObject* parent) {
+    if (!original) return nullptr;
+    // The copy is built apart from the original and moved under its parent afterwards, so that a
+    // copy placed inside the original itself is never copied again.
+    GameObject* copy = CopyTree(original, nullptr);
+    if (parent) copy->SetParent(parent);
+    AwakeTree(copy);
     return copy;
 }
 

@@ -63,6 +63,7 @@ public:
 
 private:
     friend class GameObject;
+    GameObject* CopyTree(const GameObject* original, GameObject* parent);
     void StartTree(GameObject* o);
     void UpdateTree(GameObject* o);
     void AwakeTree(GameObject* o);

@@ -85,9 +85,12 @@ TEST_F(EngineTest, DelayedCallsRunInTheOrderTheyFallDueAndDieWithTheirOwner) {
     Tracer* a = AddTracer("a");
     Tracer* b = AddTracer("b");
     engine.scene().AwakeNew();
-    InvokeLater(a, [&] { trace.push_back("late"); }, 0.3f);
-    InvokeLater(a, [&] { trace.push_back("early"); }, 0.1f);
-    InvokeLater(b, [&] { trace.push_back("never"); }, 0.2f);
+    InvokeLater(
+        a, [&] { trace.push_back("late"); }, 0.3f);
+    InvokeLater(
+        a, [&] { trace.push_back("early"); }, 0.1f);
+    InvokeLater(
+        b, [&] { trace.push_back("never"); }, 0.2f);
     engine.scene().Destroy(b->gameObject());
     for (int i = 0; i < 5; ++i) engine.Step(0.1f);
     std::vector<std::string> calls;
@@ -200,4 +203,15 @@ TEST(RandomSource, RangeIsHalfOpenUniformAndRepeatableForASeed) {
     int same = 0;
     for (int i = 0; i < 100; ++i) same += Random(42).Range(0, 1000) == c.Range(0, 1000);
     EXPECT_LT(same, 5);
+}
+
+TEST_F(EngineTest, ACopyPlacedInsideItsOriginalIsCopiedOnce) {
+    GameObject* slot = engine.scene().CreateObject("slot");
+    engine.scene().CreateObject("picture", slot)->localPosition = {1, 2, 0};
+    GameObject* copy = engine.scene().Instantiate(slot, slot);
+    ASSERT_EQ(slot->childCount(), 2u);
+    EXPECT_EQ(slot->child(1), copy);
+    ASSERT_EQ(copy->childCount(), 1u); // its own picture, not a copy of itself
+    EXPECT_EQ(copy->child(0)->localPosition, Vec3(1, 2, 0));
+    EXPECT_EQ(copy->child(0)->childCount(), 0u);
 }
