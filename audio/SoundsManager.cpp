@@ -90,22 +90,19 @@ void ShowSwitch(GameObject* button, bool on) {
 }
 } // namespace
 
-void SoundsManager::OnBtnMusicClick(bool isToggle) {
-    if (!isToggle) return;
-    GlobalInfo::g_MusicOn = !GlobalInfo::g_MusicOn;
-    if (auto* prefs = PlayerPrefsManager::Instance())
-        prefs->SetPlayerPrefsData(enumPlayerPrefsData::MusicOnOff);
-    if (auto* ui = UIManager::Instance()) ShowSwitch(ui->m_BtnMusic, GlobalInfo::g_MusicOn);
+void SoundsManager::Toggle(bool& on, enumPlayerPrefsData key, GameObject* UIManager::*button) {
+    on = !on;
+    if (auto* prefs = PlayerPrefsManager::Instance()) prefs->SetPlayerPrefsData(key);
+    if (auto* ui = UIManager::Instance()) ShowSwitch(ui->*button, on);
     SetVolumeMusicSound();
 }
 
+void SoundsManager::OnBtnMusicClick(bool isToggle) {
+    if (isToggle) Toggle(GlobalInfo::g_MusicOn, enumPlayerPrefsData::MusicOnOff, &UIManager::m_BtnMusic);
+}
+
 void SoundsManager::OnBtnSoundClick(bool isToggle) {
-    if (!isToggle) return;
-    GlobalInfo::g_SoundOn = !GlobalInfo::g_SoundOn;
-    if (auto* prefs = PlayerPrefsManager::Instance())
-        prefs->SetPlayerPrefsData(enumPlayerPrefsData::SoundOnOff);
-    if (auto* ui = UIManager::Instance()) ShowSwitch(ui->m_BtnSound, GlobalInfo::g_SoundOn);
-    SetVolumeMusicSound();
+    if (isToggle) Toggle(GlobalInfo::g_SoundOn, enumPlayerPrefsData::SoundOnOff, &UIManager::m_BtnSound);
 }
 
 void SoundsManager::OnslidrChangeMusicSoundVolume(int MusicSound) {

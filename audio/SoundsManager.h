@@ -3,6 +3,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Component.h"
+#include "save/PlayerPrefsManager.h"
 
 #include <string>
 #include <vector>
@@ -12,9 +13,10 @@ SO_ENUM(EnumMusic, SO_ENUM_MUSIC)
 
 #define SO_ENUM_SOUNDS(X)                                                                                    \
     X(BUTTON, 0)                                                                                             \
-    X(ACHEIVMENT, 1) X(FROM_PARAMETER, 2) X(NONE, 3) X(GAMEPLAY_CLICK, 4) X(COOKER_DONE, 5)                  \
-        X(COOKER_BURNED, 6) X(ORDER_CART_OPEN, 7) X(CUSTOMER_SERVED, 8) X(LEVEL_START, 9)                    \
-            X(LEVEL_COMPLETE, 10) X(LEVEL_FAIL, 11) X(TRASH_BIN, 12)
+    X(ACHEIVMENT, 1)                                                                                         \
+    X(FROM_PARAMETER, 2) X(NONE, 3) X(GAMEPLAY_CLICK, 4) X(COOKER_DONE, 5) X(COOKER_BURNED, 6)               \
+        X(ORDER_CART_OPEN, 7) X(CUSTOMER_SERVED, 8) X(LEVEL_START, 9) X(LEVEL_COMPLETE, 10)                  \
+            X(LEVEL_FAIL, 11) X(TRASH_BIN, 12)
 SO_ENUM(EnumSounds, SO_ENUM_SOUNDS)
 
 struct MusicContainer {
@@ -38,6 +40,8 @@ struct SoundsContainer {
         v("m_Sound", m_Sound);
     }
 };
+
+class UIManager;
 
 class SoundsManager : public Component {
     SO_COMPONENT(SoundsManager)
@@ -78,4 +82,8 @@ public:
 
     // The field name of a channel, for the event record ("m_SoundSourceCookerDone").
     std::string ChannelName(const AudioChannel* channel) const;
+
+private:
+    // Flips a switch, stores it, shows its look on the settings button and applies the volumes.
+    void Toggle(bool& on, enumPlayerPrefsData key, GameObject* UIManager::*button);
 };
