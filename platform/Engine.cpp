@@ -123,15 +123,17 @@ void StretchWidths(GameObject* o) {
 }
 } // namespace
 
+void LayOutCanvas(GameObject* canvas, float screenW, float screenH) {
+    float s = screenH / Engine::kReferenceHeight;
+    canvas->localPosition = {screenW / 2, screenH / 2, 0};
+    canvas->localScale = {s, s, 1};
+    canvas->rectSize = {screenW / s, Engine::kReferenceHeight};
+    StretchWidths(canvas);
+}
+
 void Engine::ApplyScreen() {
-    float s = screenHeight / kReferenceHeight;
-    for (const auto& r : scene_->roots()) {
-        if (!r->isUI) continue;
-        r->localPosition = {screenWidth / 2, screenHeight / 2, 0};
-        r->localScale = {s, s, 1};
-        r->rectSize = {screenWidth / s, kReferenceHeight};
-        StretchWidths(r.get());
-    }
+    for (const auto& r : scene_->roots())
+        if (r->isUI) LayOutCanvas(r.get(), screenWidth, screenHeight);
     if (GameObject* cam = mainCamera()) cam->camera->aspect = screenWidth / screenHeight;
 }
 

@@ -50,8 +50,8 @@ public:
     Scene& scene() { return *scene_; }
 
     // Clock.
-    double time = 0;        // seconds since the game started
-    float deltaTime = 0;    // seconds of the current frame
+    double time = 0;     // seconds since the game started
+    float deltaTime = 0; // seconds of the current frame
     uint64_t frameCount = 0;
 
     Scheduler scheduler;
@@ -100,6 +100,10 @@ private:
     mutable GameObject* camera_ = nullptr;
     mutable uint64_t cameraGeneration_ = 0;
 };
+
+// Fits a canvas root to a screen of screenW x screenH pixels: its centre on the screen's, scaled
+// so that it is kReferenceHeight UI units high, and full-width elements stretched to its width.
+void LayOutCanvas(GameObject* canvas, float screenW, float screenH);
 
 // The clock of the running engine.
 namespace Time {

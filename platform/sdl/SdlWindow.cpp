@@ -132,10 +132,7 @@ struct AdOverlay {
     }
 
     void Layout(const SimulatedAds& ads, float w, float h) {
-        float s = h / Engine::kReferenceHeight;
-        canvas->localPosition = {w / 2, h / 2, 0};
-        canvas->localScale = {s, s, 1};
-        canvas->rectSize = {w / s, Engine::kReferenceHeight};
+        LayOutCanvas(canvas, w, h);
         int left = static_cast<int>(std::ceil(ads.SecondsLeft()));
         countdown->text->text =
             ads.RewardEarned() || left <= 0
