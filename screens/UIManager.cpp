@@ -658,7 +658,8 @@ void UIManager::SetUpgradeRestaurantDataInMenu() {
 }
 
 namespace {
-void PulseRow(GameObject* mark) {
+// The upgrades screen's pulse: up to twice the size, then back.
+void Pulse(GameObject* mark) {
     if (!mark) return;
     Sequence s = Tweens::NewSequence();
     s.Append(Tweens::Scale(mark, {2, 2, 2}, 1).SetEase(Ease::OutElastic));
@@ -669,7 +670,7 @@ void ShowMaximum(UpgradeUI* row) {
     if (!row || !row->MaximumUpgraded) return;
     Hide(row->MaximumUpgraded->child(0));
     Show(row->MaximumUpgraded->child(1));
-    PulseRow(row->MaximumUpgraded);
+    Pulse(row->MaximumUpgraded);
 }
 } // namespace
 
@@ -688,10 +689,7 @@ void UIManager::OnUpgradeClick(int Ind) {
         if (m_UpgradeInsufficientBalance) {
             Show(m_UpgradeInsufficientBalance);
             m_UpgradeInsufficientBalance->localScale = {1, 1, 1};
-            Sequence s = Tweens::NewSequence();
-            s.Append(Tweens::Scale(m_UpgradeInsufficientBalance, {2, 2, 2}, 1).SetEase(Ease::OutElastic));
-            s.Append(
-                Tweens::Scale(m_UpgradeInsufficientBalance, {1, 1, 1}, 0.5f).SetEase(Ease::InOutElastic));
+            Pulse(m_UpgradeInsufficientBalance);
         }
         return;
     }
@@ -748,5 +746,5 @@ void UIManager::OnUpgradeClick(int Ind) {
         prefs->SetPlayerPrefsData(enumPlayerPrefsData::Diamonds);
     }
     SetText(m_TxtUpgradeBalance, std::to_string(GlobalInfo::g_Diamonds));
-    if (row) PulseRow(row->MaximumUpgraded);
+    if (row) Pulse(row->MaximumUpgraded);
 }
