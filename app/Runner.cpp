@@ -39,32 +39,45 @@ bool ToFloat(const std::string& s, double& v) {
 }
 
 // Compares a read value with the script's expectation.
-bool Compare(const PathValue& actual, const std::string& op, const std::string& expected, double tol, bool& result,
-             std::string& error) {
+bool Compare(const PathValue& actual, const std::string& op, const std::string& expected, double tol,
+             bool& result, std::string& error) {
     using K = PathValue::Kind;
     double want = 0;
     bool wantNumber = ToFloat(expected, want);
     auto numeric = [&](double have) {
         if (!wantNumber) return error = "expected a number to compare with, got " + expected, false;
-        if (op == "==") result = have == want;
-        else if (op == "!=") result = have != want;
-        else if (op == "<") result = have < want;
-        else if (op == "<=") result = have <= want;
-        else if (op == ">") result = have > want;
-        else if (op == ">=") result = have >= want;
-        else if (op == "~") result = std::fabs(have - want) <= tol;
-        else return error = "unknown comparison " + op, false;
+        if (op == "==")
+            result = have == want;
+        else if (op == "!=")
+            result = have != want;
+        else if (op == "<")
+            result = have < want;
+        else if (op == "<=")
+            result = have <= want;
+        else if (op == ">")
+            result = have > want;
+        else if (op == ">=")
+            result = have >= want;
+        else if (op == "~")
+            result = std::fabs(have - want) <= tol;
+        else
+            return error = "unknown comparison " + op, false;
         return true;
     };
     auto equality = [&](bool same) {
-        if (op == "==" || op == "~") result = same;
-        else if (op == "!=") result = !same;
-        else return error = "only == and != compare " + FormatValue(actual), false;
+        if (op == "==" || op == "~")
+            result = same;
+        else if (op == "!=")
+            result = !same;
+        else
+            return error = "only == and != compare " + FormatValue(actual), false;
         return true;
     };
     switch (actual.kind) {
-    case K::Int: return numeric(static_cast<double>(actual.i));
-    case K::Float: return numeric(actual.f);
+    case K::Int:
+        return numeric(static_cast<double>(actual.i));
+    case K::Float:
+        return numeric(actual.f);
     case K::Bool: {
         if (expected != "true" && expected != "false" && expected != "1" && expected != "0")
             return error = "expected true or false to compare with, got " + expected, false;
@@ -73,10 +86,14 @@ bool Compare(const PathValue& actual, const std::string& op, const std::string& 
     case K::Name:
         if (wantNumber && expected != "none") return numeric(static_cast<double>(actual.i));
         return equality(actual.s == expected);
-    case K::Text: return equality(actual.s == expected);
-    case K::Object: return equality(actual.s == expected);
-    case K::None: return equality(expected == "none");
-    case K::Absent: return equality(expected == "absent");
+    case K::Text:
+        return equality(actual.s == expected);
+    case K::Object:
+        return equality(actual.s == expected);
+    case K::None:
+        return equality(expected == "none");
+    case K::Absent:
+        return equality(expected == "absent");
     }
     return false;
 }
@@ -162,7 +179,8 @@ bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::str
         e.DeliverTap({static_cast<float>(x), static_cast<float>(y)});
     } else if (cmd == "call") {
         if (!args(1, 3, "call Manager.Operation [ARG] [STRING]")) return false;
-        if (!CallOperation(e.scene(), t[1], t.size() > 2 ? t[2] : "", t.size() > 3 ? t[3] : "", error)) return false;
+        if (!CallOperation(e.scene(), t[1], t.size() > 2 ? t[2] : "", t.size() > 3 ? t[3] : "", error))
+            return false;
     } else if (cmd == "get") {
         if (!args(1, 1, "get PATH")) return false;
         PathValue v;
@@ -190,7 +208,8 @@ bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::str
         bool found = false;
         for (const auto& l : events_) found = found || l.find(t[1]) != std::string::npos;
         bool want = cmd == "expect-event";
-        Check(found == want, line, std::string(want ? "no event contains \"" : "an event contains \"") + t[1] + "\"");
+        Check(found == want, line,
+              std::string(want ? "no event contains \"" : "an event contains \"") + t[1] + "\"");
     } else if (cmd == "seed") {
         double v;
         if (!args(1, 1, "seed N") || !ToFloat(t[1], v) || v < 0) return error = "usage: seed N", false;

@@ -14,9 +14,9 @@ SO_ENUM(EnumMusic, SO_ENUM_MUSIC)
 #define SO_ENUM_SOUNDS(X)                                                                                    \
     X(BUTTON, 0)                                                                                             \
     X(ACHEIVMENT, 1)                                                                                         \
-    X(FROM_PARAMETER, 2) X(NONE, 3) X(GAMEPLAY_CLICK, 4) X(COOKER_DONE, 5) X(COOKER_BURNED, 6)               \
-        X(ORDER_CART_OPEN, 7) X(CUSTOMER_SERVED, 8) X(LEVEL_START, 9) X(LEVEL_COMPLETE, 10)                  \
-            X(LEVEL_FAIL, 11) X(TRASH_BIN, 12)
+    X(FROM_PARAMETER, 2)                                                                                     \
+    X(NONE, 3) X(GAMEPLAY_CLICK, 4) X(COOKER_DONE, 5) X(COOKER_BURNED, 6) X(ORDER_CART_OPEN, 7)              \
+        X(CUSTOMER_SERVED, 8) X(LEVEL_START, 9) X(LEVEL_COMPLETE, 10) X(LEVEL_FAIL, 11) X(TRASH_BIN, 12)
 SO_ENUM(EnumSounds, SO_ENUM_SOUNDS)
 
 struct MusicContainer {

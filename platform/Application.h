@@ -8,7 +8,7 @@
 class GameObject;
 
 namespace Application {
-void ReloadScene();                   // takes effect at the end of the frame
+void ReloadScene();                    // takes effect at the end of the frame
 void KeepAcrossLoads(GameObject* obj); // the object (a root) survives scene reloads
 void Quit();
 void OpenURL(const std::string& address);

@@ -41,12 +41,18 @@ float Evaluate(Ease ease, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+        return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+        return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::OutCirc:
+        return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::OutBounce:
+        return OutBounce(t);
     case Ease::OutElastic: {
         const float c4 = 2 * kPi / 3;
         return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
@@ -56,9 +62,12 @@ float Evaluate(Ease ease, float t) {
         return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
                         : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
     }
-    case Ease::Flash: return FlashEase(t, kFlashes, 0);
-    case Ease::InFlash: return FlashEase(t, kFlashes, -1);
-    case Ease::OutFlash: return FlashEase(t, kFlashes, 1);
+    case Ease::Flash:
+        return FlashEase(t, kFlashes, 0);
+    case Ease::InFlash:
+        return FlashEase(t, kFlashes, -1);
+    case Ease::OutFlash:
+        return FlashEase(t, kFlashes, 1);
     }
     return t;
 }

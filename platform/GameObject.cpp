@@ -9,8 +9,8 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 }
 
 Affine Affine::operator*(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine Affine::Inverse() const {
@@ -88,8 +88,8 @@ Affine GameObject::LocalMatrix() const {
     }
     float r = localRotation.z * kDegToRad;
     float cs = std::cos(r), sn = std::sin(r);
-    return {cs * localScale.x, sn * localScale.x, -sn * localScale.y, cs * localScale.y, localPosition.x + offX,
-            localPosition.y + offY};
+    return {cs * localScale.x, sn * localScale.x,      -sn * localScale.y,
+            cs * localScale.y, localPosition.x + offX, localPosition.y + offY};
 }
 
 Affine GameObject::WorldMatrix() const {

@@ -55,7 +55,8 @@ bool ParseOperationArg(const Operation& op, const std::string& arg, int32_t& val
     char* end = nullptr;
     long n = std::strtol(arg.c_str(), &end, 10);
     if (!end || *end != '\0') {
-        error = "expected an integer" + std::string(op.enumInfo ? " or a " + std::string(op.enumInfo->typeName) + " name" : "") +
+        error = "expected an integer" +
+                std::string(op.enumInfo ? " or a " + std::string(op.enumInfo->typeName) + " name" : "") +
                 ", got \"" + arg + "\"";
         return false;
     }
@@ -63,8 +64,8 @@ bool ParseOperationArg(const Operation& op, const std::string& arg, int32_t& val
     return true;
 }
 
-bool CallOperation(const Scene& scene, const std::string& target, const std::string& arg, const std::string& text,
-                   std::string& error) {
+bool CallOperation(const Scene& scene, const std::string& target, const std::string& arg,
+                   const std::string& text, std::string& error) {
     Component* c = nullptr;
     const Operation* op = nullptr;
     if (!FindOperation(scene, target, c, op, error)) return false;

@@ -17,6 +17,6 @@ bool FindOperation(const Scene& scene, const std::string& target, Component*& co
 // Converts the argument text for the operation; false with a message when it does not fit.
 bool ParseOperationArg(const Operation& op, const std::string& arg, int32_t& value, std::string& error);
 // Finds and calls; false with a message when it cannot.
-bool CallOperation(const Scene& scene, const std::string& target, const std::string& arg, const std::string& text,
-                   std::string& error);
+bool CallOperation(const Scene& scene, const std::string& target, const std::string& arg,
+                   const std::string& text, std::string& error);
 bool CallBinding(const Scene& scene, const Binding& binding, std::string& error);

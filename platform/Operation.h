@@ -28,14 +28,19 @@ struct Operation {
 namespace op_detail {
 template <class A>
 constexpr Operation::Param ParamOf() {
-    if constexpr (std::is_same_v<A, bool>) return Operation::Param::Bool;
-    else if constexpr (std::is_enum_v<A>) return Operation::Param::Enum;
-    else return Operation::Param::Int;
+    if constexpr (std::is_same_v<A, bool>)
+        return Operation::Param::Bool;
+    else if constexpr (std::is_enum_v<A>)
+        return Operation::Param::Enum;
+    else
+        return Operation::Param::Int;
 }
 template <class A>
 A Convert(int32_t v) {
-    if constexpr (std::is_same_v<A, bool>) return v != 0;
-    else return static_cast<A>(v);
+    if constexpr (std::is_same_v<A, bool>)
+        return v != 0;
+    else
+        return static_cast<A>(v);
 }
 } // namespace op_detail
 

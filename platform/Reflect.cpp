@@ -16,7 +16,8 @@ FieldRef FindField(void* record, const TypeInfo* type, const std::string& name) 
     auto visit = [&](const char* n, void* f, const TypeInfo* t) {
         if (!found && name == n) found = {f, t};
     };
-    if (type->kind == Kind::Record && type->forEachField) type->forEachField(record, visit);
+    if (type->kind == Kind::Record && type->forEachField)
+        type->forEachField(record, visit);
     else if (type->kind == Kind::Component) {
         if (Component* c = type->getComponent(record)) c->ForEachField(visit);
     }

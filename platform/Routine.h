@@ -24,7 +24,9 @@ public:
         uint64_t waitFrame = 0; // resume on a frame after this one
         double wakeTime = 0;    // resume once the game clock reaches this
 
-        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
+        }
         coro::suspend_never initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -56,8 +56,9 @@ void Scheduler::ResumeRoutines(uint64_t frame, double now) {
             r.handle.destroy();
             r.handle = {};
         }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.handle; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.handle; }),
+        routines_.end());
 }
 
 void Scheduler::RunDueCalls(double now) {

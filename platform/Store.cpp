@@ -59,10 +59,12 @@ void Store::Load() {
     std::map<std::string, Value> loaded;
     try {
         auto j = nlohmann::json::parse(buffer.str());
-        if (!j.is_object() || !j.contains("format") || j["format"] != kFormat) throw std::runtime_error("unknown format");
+        if (!j.is_object() || !j.contains("format") || j["format"] != kFormat)
+            throw std::runtime_error("unknown format");
         const nlohmann::json ints = j.value("ints", nlohmann::json::object());
         const nlohmann::json floats = j.value("floats", nlohmann::json::object());
-        if (!ints.is_object() || !floats.is_object()) throw std::runtime_error("ints and floats must be objects");
+        if (!ints.is_object() || !floats.is_object())
+            throw std::runtime_error("ints and floats must be objects");
         for (auto& [k, v] : ints.items()) {
             if (!v.is_number_integer()) throw std::runtime_error("ints." + k + " is not an integer");
             loaded[k] = v.get<int>();
@@ -113,8 +115,10 @@ bool Store::Save() {
     j["ints"] = nlohmann::json::object();
     j["floats"] = nlohmann::json::object();
     for (const auto& [k, v] : values_) {
-        if (const int* i = std::get_if<int>(&v)) j["ints"][k] = *i;
-        else j["floats"][k] = std::get<float>(v);
+        if (const int* i = std::get_if<int>(&v))
+            j["ints"][k] = *i;
+        else
+            j["floats"][k] = std::get<float>(v);
     }
     std::string error;
     if (!WriteDurably(path_, j.dump(1), error)) {

@@ -9,7 +9,7 @@ struct TweenData {
     uint64_t id = 0;
     GameObject* target = nullptr;
     TweenProperty prop = TweenProperty::Position;
-    Vec3 given;  // the value passed at creation (the end, or the from value of From())
+    Vec3 given; // the value passed at creation (the end, or the from value of From())
     Vec3 start, end;
     bool fromApplied = false, relative = false, captured = false;
     float duration = 0, delay = 0;
@@ -45,19 +45,27 @@ TweenManager::Impl& M() { return Engine::Current()->tweens.impl(); }
 
 Vec3 Read(const GameObject* o, TweenProperty p) {
     switch (p) {
-    case TweenProperty::Position: return o->position();
-    case TweenProperty::PositionX: return {o->position().x, 0, 0};
-    case TweenProperty::PositionY: return {o->position().y, 0, 0};
-    case TweenProperty::LocalPositionY: return {o->localPosition.y, 0, 0};
-    case TweenProperty::LocalScale: return o->localScale;
-    case TweenProperty::LocalRotation: return o->localRotation;
+    case TweenProperty::Position:
+        return o->position();
+    case TweenProperty::PositionX:
+        return {o->position().x, 0, 0};
+    case TweenProperty::PositionY:
+        return {o->position().y, 0, 0};
+    case TweenProperty::LocalPositionY:
+        return {o->localPosition.y, 0, 0};
+    case TweenProperty::LocalScale:
+        return o->localScale;
+    case TweenProperty::LocalRotation:
+        return o->localRotation;
     }
     return {};
 }
 
 void Write(GameObject* o, TweenProperty p, const Vec3& v) {
     switch (p) {
-    case TweenProperty::Position: o->SetPosition(v); break;
+    case TweenProperty::Position:
+        o->SetPosition(v);
+        break;
     case TweenProperty::PositionX: {
         Vec3 w = o->position();
         o->SetPosition({v.x, w.y, w.z});
@@ -68,9 +76,15 @@ void Write(GameObject* o, TweenProperty p, const Vec3& v) {
         o->SetPosition({w.x, v.x, w.z});
         break;
     }
-    case TweenProperty::LocalPositionY: o->localPosition.y = v.x; break;
-    case TweenProperty::LocalScale: o->localScale = v; break;
-    case TweenProperty::LocalRotation: o->localRotation = v; break;
+    case TweenProperty::LocalPositionY:
+        o->localPosition.y = v.x;
+        break;
+    case TweenProperty::LocalScale:
+        o->localScale = v;
+        break;
+    case TweenProperty::LocalRotation:
+        o->localRotation = v;
+        break;
     }
 }
 
@@ -120,7 +134,8 @@ float AdvanceSequence(TweenData& t, float dt) {
             ++t.loopsDone;
             if (t.loops >= 0 && t.loopsDone >= t.loops) return dt;
             t.current = 0;
-            for (auto& s : t.steps) s->delayLeft = s->delay, s->elapsed = 0, s->loopsDone = 0, s->begun = false;
+            for (auto& s : t.steps)
+                s->delayLeft = s->delay, s->elapsed = 0, s->loopsDone = 0, s->begun = false;
             if (t.steps.empty()) return dt;
         }
         TweenData& step = *t.steps[t.current];
@@ -296,13 +311,21 @@ Sequence& Sequence::Append(TweenHandle tween) {
 
 namespace Tweens {
 TweenHandle Move(GameObject* t, const Vec3& to, float d) { return Create(t, TweenProperty::Position, to, d); }
-TweenHandle MoveX(GameObject* t, float x, float d) { return Create(t, TweenProperty::PositionX, {x, 0, 0}, d); }
-TweenHandle MoveY(GameObject* t, float y, float d) { return Create(t, TweenProperty::PositionY, {y, 0, 0}, d); }
+TweenHandle MoveX(GameObject* t, float x, float d) {
+    return Create(t, TweenProperty::PositionX, {x, 0, 0}, d);
+}
+TweenHandle MoveY(GameObject* t, float y, float d) {
+    return Create(t, TweenProperty::PositionY, {y, 0, 0}, d);
+}
 TweenHandle LocalMoveY(GameObject* t, float y, float d) {
     return Create(t, TweenProperty::LocalPositionY, {y, 0, 0}, d);
 }
-TweenHandle Scale(GameObject* t, const Vec3& to, float d) { return Create(t, TweenProperty::LocalScale, to, d); }
-TweenHandle Rotate(GameObject* t, const Vec3& to, float d) { return Create(t, TweenProperty::LocalRotation, to, d); }
+TweenHandle Scale(GameObject* t, const Vec3& to, float d) {
+    return Create(t, TweenProperty::LocalScale, to, d);
+}
+TweenHandle Rotate(GameObject* t, const Vec3& to, float d) {
+    return Create(t, TweenProperty::LocalRotation, to, d);
+}
 Sequence NewSequence() {
     TweenHandle h = Create(nullptr, TweenProperty::Position, {}, 0);
     M().Get(h.id())->isSequence = true;

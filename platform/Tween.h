@@ -25,7 +25,7 @@ class TweenHandle {
 public:
     TweenHandle() = default;
     explicit TweenHandle(uint64_t id) : id_(id) {}
-    bool IsActive() const;         // still playing (or waiting for its delay)
+    bool IsActive() const;            // still playing (or waiting for its delay)
     void Kill(bool complete = false); // stops it; with complete, jumps to the end and fires its callback
     uint64_t id() const { return id_; }
 
@@ -34,7 +34,7 @@ public:
     TweenHandle& From(const Vec3& from); // from an absolute value back to the current one
     TweenHandle& SetEase(Ease ease);
     TweenHandle& SetDelay(float seconds);
-    TweenHandle& SetRelative();          // the target is an offset from the start value
+    TweenHandle& SetRelative(); // the target is an offset from the start value
     TweenHandle& SetLoops(int loops, LoopType type = LoopType::Restart); // -1: for ever
     TweenHandle& OnComplete(std::function<void()> fn);
 

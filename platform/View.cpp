@@ -62,7 +62,8 @@ void Walk(GameObject* o, const GameObject* cam, float x, float y, float w, float
     if (o->isUI) {
         if (TakesUITaps(o) && Contains(o, ToScreen(o, cam, w, h), x, y)) hits.ui = o;
     } else if (o->sprite && o->sprite->collider) {
-        if (Contains(o, ToScreen(o, cam, w, h), x, y) && (!hits.world || o->sprite->sortingOrder >= hits.worldOrder)) {
+        if (Contains(o, ToScreen(o, cam, w, h), x, y) &&
+            (!hits.world || o->sprite->sortingOrder >= hits.worldOrder)) {
             hits.world = o;
             hits.worldOrder = o->sprite->sortingOrder;
         }
@@ -75,7 +76,8 @@ bool RectangleContainsScreenPoint(const GameObject* uiObj, float x, float y) {
     return Contains(uiObj, uiObj->WorldMatrix(), x, y);
 }
 
-GameObject* HitTest(const Scene& scene, const GameObject* cam, float x, float y, float screenW, float screenH) {
+GameObject* HitTest(const Scene& scene, const GameObject* cam, float x, float y, float screenW,
+                    float screenH) {
     Hits hits;
     for (const auto& r : scene.roots()) Walk(r.get(), cam, x, y, screenW, screenH, hits);
     return hits.ui ? hits.ui : hits.world;

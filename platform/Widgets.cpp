@@ -34,6 +34,7 @@ const std::string* Animator::CurrentFrame() const {
     auto it = states.find(current);
     if (it == states.end() || it->second.frames.empty()) return nullptr;
     const auto& frames = it->second.frames;
-    size_t i = it->second.fps > 0 ? static_cast<size_t>(std::floor(time * it->second.fps)) % frames.size() : 0;
+    size_t i =
+        it->second.fps > 0 ? static_cast<size_t>(std::floor(time * it->second.fps)) % frames.size() : 0;
     return &frames[i];
 }

@@ -26,16 +26,16 @@ enum class SpriteShape {
 };
 
 struct Sprite {
-    std::string picture;   // path under content/art without ".svg", e.g. "kitchen/plate"
-    Vec2 size{1, 1};       // world units for world sprites; ignored for UI images (the rect is used)
+    std::string picture; // path under content/art without ".svg", e.g. "kitchen/plate"
+    Vec2 size{1, 1};     // world units for world sprites; ignored for UI images (the rect is used)
     Vec2 pivot{0.5f, 0.5f};
     int sortingOrder = 0;
     Color color;
     std::shared_ptr<Material> material = std::make_shared<Material>();
     SpriteShape shape = SpriteShape::Picture;
-    float ringWidth = 0.2f;  // ring thickness as a fraction of its size
-    bool collider = false;   // world sprites: takes taps
-    bool raycastTarget = true; // UI images: blocks taps to what lies below
+    float ringWidth = 0.2f;      // ring thickness as a fraction of its size
+    bool collider = false;       // world sprites: takes taps
+    bool raycastTarget = true;   // UI images: blocks taps to what lies below
     bool preserveAspect = false; // pictures: fit inside the rectangle keeping their own proportions
 };
 

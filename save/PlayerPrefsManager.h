@@ -8,7 +8,8 @@
 
 #define SO_ENUM_PLAYER_PREFS_DATA(X)                                                                         \
     X(ALL, 0)                                                                                                \
-    X(MusicOnOff, 1) X(SoundOnOff, 2) X(MusicVol, 3) X(SoundVol, 4) X(Diamonds, 5) X(NewKitchenUnlocked, 6)  \
+    X(MusicOnOff, 1)                                                                                         \
+    X(SoundOnOff, 2) X(MusicVol, 3) X(SoundVol, 4) X(Diamonds, 5) X(NewKitchenUnlocked, 6)                   \
         X(EnvironmentLockedStatus, 7) X(TotalLevelsUnlocked, 8) X(TutorialShown, 9)
 SO_ENUM(enumPlayerPrefsData, SO_ENUM_PLAYER_PREFS_DATA)
 

@@ -1,10 +1,10 @@
 // A seeded bot taps all over the screen through every menu and into play: the game must never
 // crash, trip the sanitizers or fail a runner command, and it must really get into the kitchen.
+#include "TestSupport.h"
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
 #include "app/Runner.h"
 #include "platform/Random.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,12 @@ TEST(Bot, RandomTapsThroughMenusAndPlayNeverBreakTheGame) {
         script << "wait 3.1\n";
         for (int i = 0; i < 1500; ++i) {
             int r = rng.Range(0, 100);
-            if (r < 85) script << "tap-at " << rng.Range(0, 1280) << " " << rng.Range(0, 720) << "\n";
-            else if (r < 90) script << "call UIManager.OnBtnBackClick\n";
-            else script << "wait " << (rng.Range(0, 2) ? "0.3" : "1.5") << "\n";
+            if (r < 85)
+                script << "tap-at " << rng.Range(0, 1280) << " " << rng.Range(0, 720) << "\n";
+            else if (r < 90)
+                script << "call UIManager.OnBtnBackClick\n";
+            else
+                script << "wait " << (rng.Range(0, 2) ? "0.3" : "1.5") << "\n";
             if (i % 200 == 0) script << "set GlobalInfo.g_Diamonds 500\n";
         }
         script << "events\n";
@@ -38,7 +41,8 @@ TEST(Bot, RandomTapsThroughMenusAndPlayNeverBreakTheGame) {
         InstallGameHooks(runner, app);
         std::istringstream in(script.str());
         EXPECT_EQ(runner.Run(in), 0) << out.str().substr(0, 2000);
-        EXPECT_NE(out.str().find("log info Sprite Clicked"), std::string::npos) << "the bot never reached the kitchen";
+        EXPECT_NE(out.str().find("log info Sprite Clicked"), std::string::npos)
+            << "the bot never reached the kitchen";
         EXPECT_EQ(out.str().find("log error"), std::string::npos) << out.str().substr(0, 2000);
     }
 }

@@ -1,10 +1,10 @@
 // The shipped kitchens fit every screen shape: whatever the player taps lies inside the area the
 // camera shows at all aspect ratios of its zoom table (|y| <= 5 on wide screens, |x| within the
 // half-width of a 3:2 screen).
+#include "TestSupport.h"
 #include "app/GameApp.h"
 #include "kitchen/ResturantManager.h"
 #include "platform/View.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

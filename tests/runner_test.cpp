@@ -1,7 +1,7 @@
 // The headless runner's contract: commands, paths, results and exit codes, on the shipped game.
+#include "TestSupport.h"
 #include "app/GameApp.h"
 #include "app/Runner.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,26 +62,36 @@ dump UIManager.m_LoadingMenu
 events
 )");
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("UIManager.m_LoadingMenu.children[0].children[0].text = \"Short Order\"\n"), std::string::npos)
+    EXPECT_NE(r.out.find("UIManager.m_LoadingMenu.children[0].children[0].text = \"Short Order\"\n"),
+              std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\"name\": \"LoadingMenu\""), std::string::npos) << r.out;
     EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1), "12 passed, 0 failed\n");
 }
 
 TEST(Runner, AFailedCheckExitsOneAndSaysWhatWasFound) {
-    RunResult r = RunScript("expect UIManager.m_SelectedMenu == GamePlay\nexpect GlobalInfo.g_Diamonds >= 0\n");
+    RunResult r =
+        RunScript("expect UIManager.m_SelectedMenu == GamePlay\nexpect GlobalInfo.g_Diamonds >= 0\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find("FAIL 1: UIManager.m_SelectedMenu = Loading (expected == GamePlay)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("FAIL 1: UIManager.m_SelectedMenu = Loading (expected == GamePlay)"),
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("ok 2"), std::string::npos);
     EXPECT_NE(r.out.find("1 passed, 1 failed"), std::string::npos);
 }
 
 TEST(Runner, ABadLineIsAnErrorThatEndsTheScript) {
-    const char* bad[] = {"frobnicate", "get UIManager.m_Nope", "get NoSuchManager.x", "wait soon",
-                         "expect UIManager.m_SelectedMenu <> 1", "get UIManager.m_LoadingMenu.children[9]",
-                         "call UIManager.SelectMenu Lunch", "get \"unclosed"};
+    const char* bad[] = {"frobnicate",
+                         "get UIManager.m_Nope",
+                         "get NoSuchManager.x",
+                         "wait soon",
+                         "expect UIManager.m_SelectedMenu <> 1",
+                         "get UIManager.m_LoadingMenu.children[9]",
+                         "call UIManager.SelectMenu Lunch",
+                         "get \"unclosed"};
     for (const char* line : bad) {
-        RunResult r = RunScript(std::string("expect GlobalInfo.g_Diamonds == 0\n") + line + "\nexpect GlobalInfo.g_Diamonds == 0\n");
+        RunResult r = RunScript(std::string("expect GlobalInfo.g_Diamonds == 0\n") + line +
+                                "\nexpect GlobalInfo.g_Diamonds == 0\n");
         EXPECT_EQ(r.code, 2) << line;
         EXPECT_NE(r.out.find("error 2: "), std::string::npos) << line << "\n" << r.out;
         EXPECT_NE(r.out.find("1 passed, 0 failed"), std::string::npos) << line << "\n" << r.out;

@@ -1,9 +1,9 @@
 // Saved progress at start-up: a damaged settings file is set aside with one error line and the
 // game starts from defaults; a good one comes back into the game-wide values and the restaurants.
+#include "TestSupport.h"
 #include "app/GameApp.h"
 #include "kitchen/ResturantManager.h"
 #include "save/GlobalInfo.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,8 @@ TEST(SavedProgress, ADamagedFileIsSetAsideAndTheGameStartsOnDefaults) {
 
 TEST(SavedProgress, StoredValuesComeBackAtStartUp) {
     TempDir dir;
-    auto app = StartOn(dir, R"({"format": 1, "ints": {"Diamonds": 40, "MusicOnOff": 2, "SoundOnOff": 1, "STEAK": 0,
+    auto app =
+        StartOn(dir, R"({"format": 1, "ints": {"Diamonds": 40, "MusicOnOff": 2, "SoundOnOff": 1, "STEAK": 0,
                   "TotalLevelsUnlockedDONUT": 7, "NewKitchenUnlocked": 1}, "floats": {"SoundVol": 0.5}})");
     EXPECT_EQ(ErrorLines(app->engine()), 0);
     EXPECT_EQ(GlobalInfo::g_Diamonds, 40);

@@ -1,7 +1,7 @@
 // The stored settings: durable only through a save, atomic saves, damaged files set aside.
+#include "TestSupport.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,8 @@ TEST(StoredSettings, ASaveInterruptedBeforeItsRenameLeavesTheOldFileWhole) {
 }
 
 TEST(StoredSettings, ADamagedFileIsSetAsideLoggedOnceAndDefaultsApply) {
-    const char* damaged[] = {"{not json", "[1, 2]", "{\"format\": 1, \"ints\": {\"Diamonds\": \"many\"}}", ""};
+    const char* damaged[] = {"{not json", "[1, 2]", "{\"format\": 1, \"ints\": {\"Diamonds\": \"many\"}}",
+                             ""};
     for (const char* text : damaged) {
         TempDir dir;
         std::string file = dir.path() + "/settings.json";

@@ -18,36 +18,47 @@ double RefOutBounce(double x) {
 }
 double Reference(Ease e, double x) {
     switch (e) {
-    case Ease::Linear: return x;
-    case Ease::InSine: return 1 - std::cos(x * kPi / 2);
-    case Ease::OutSine: return std::sin(x * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * x) - 1) / 2;
-    case Ease::OutCirc: return std::sqrt(1 - std::pow(x - 1, 2));
-    case Ease::OutBounce: return RefOutBounce(x);
-    case Ease::OutElastic: return std::pow(2, -10 * x) * std::sin((x * 10 - 0.75) * (2 * kPi / 3)) + 1;
+    case Ease::Linear:
+        return x;
+    case Ease::InSine:
+        return 1 - std::cos(x * kPi / 2);
+    case Ease::OutSine:
+        return std::sin(x * kPi / 2);
+    case Ease::InOutSine:
+        return -(std::cos(kPi * x) - 1) / 2;
+    case Ease::OutCirc:
+        return std::sqrt(1 - std::pow(x - 1, 2));
+    case Ease::OutBounce:
+        return RefOutBounce(x);
+    case Ease::OutElastic:
+        return std::pow(2, -10 * x) * std::sin((x * 10 - 0.75) * (2 * kPi / 3)) + 1;
     case Ease::InOutElastic: {
         double c5 = 2 * kPi / 4.5;
         return x < 0.5 ? -(std::pow(2, 20 * x - 10) * std::sin((20 * x - 11.125) * c5)) / 2
                        : (std::pow(2, -20 * x + 10) * std::sin((20 * x - 11.125) * c5)) / 2 + 1;
     }
     // Our flash family with its default single flash: plain, accelerating, decelerating.
-    case Ease::Flash: return x;
-    case Ease::InFlash: return x * x;
-    case Ease::OutFlash: return 1 - (1 - x) * (1 - x);
+    case Ease::Flash:
+        return x;
+    case Ease::InFlash:
+        return x * x;
+    case Ease::OutFlash:
+        return 1 - (1 - x) * (1 - x);
     }
     return 0;
 }
 } // namespace
 
 TEST(Eases, MatchTheirFormulasAndEndpoints) {
-    const Ease all[] = {Ease::Linear,    Ease::InSine,     Ease::OutSine,      Ease::InOutSine,
-                        Ease::OutCirc,   Ease::OutBounce,  Ease::OutElastic,   Ease::InOutElastic,
-                        Ease::Flash,     Ease::InFlash,    Ease::OutFlash};
+    const Ease all[] = {Ease::Linear,  Ease::InSine,    Ease::OutSine,    Ease::InOutSine,
+                        Ease::OutCirc, Ease::OutBounce, Ease::OutElastic, Ease::InOutElastic,
+                        Ease::Flash,   Ease::InFlash,   Ease::OutFlash};
     for (Ease e : all) {
         EXPECT_EQ(Evaluate(e, 0), 0) << static_cast<int>(e);
         EXPECT_EQ(Evaluate(e, 1), 1) << static_cast<int>(e);
         for (double x : {0.1, 0.25, 0.3636, 0.5, 0.7, 0.9})
-            EXPECT_NEAR(Evaluate(e, static_cast<float>(x)), Reference(e, x), 1e-5) << static_cast<int>(e) << " at " << x;
+            EXPECT_NEAR(Evaluate(e, static_cast<float>(x)), Reference(e, x), 1e-5)
+                << static_cast<int>(e) << " at " << x;
     }
     EXPECT_GT(Evaluate(Ease::OutElastic, 0.2f), 1.0f); // overshoots
     EXPECT_NEAR(Evaluate(Ease::OutBounce, 1 / 2.75f), 1.0f, 1e-5f);
@@ -73,7 +84,9 @@ TEST_F(TweenTest, AFromTweenJumpsAtOnceAndReturnsToTheValueItHad) {
 
 TEST_F(TweenTest, DelayRelativeTargetAndCompletionCallback) {
     int done = 0;
-    Tweens::Rotate(obj, {0, 0, 50}, 1).SetRelative().SetDelay(0.5f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+    Tweens::Rotate(obj, {0, 0, 50}, 1).SetRelative().SetDelay(0.5f).SetEase(Ease::Linear).OnComplete([&] {
+        ++done;
+    });
     obj->localRotation = {0, 0, -30};
     Run(0.5f);
     EXPECT_NEAR(obj->localRotation.z, -30, 1e-3); // still waiting; the start value is read when it begins
@@ -86,7 +99,10 @@ TEST_F(TweenTest, DelayRelativeTargetAndCompletionCallback) {
 
 TEST_F(TweenTest, EndlessYoyoGoesBackAndForthUntilKilledWithoutCompleting) {
     int done = 0;
-    TweenHandle h = Tweens::Rotate(obj, {0, 0, 3}, 2).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++done; });
+    TweenHandle h =
+        Tweens::Rotate(obj, {0, 0, 3}, 2).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
+            ++done;
+        });
     Run(2);
     EXPECT_NEAR(obj->localRotation.z, 3, 1e-3);
     Run(1);
