@@ -633,6 +633,28 @@ bool SetPath(Engine& engine, const std::string& path, const std::string& value, 
     return leaf.set(value, error);
 }
 
+bool ObjectAtPath(Engine& engine, const std::string& path, GameObject*& out, std::string& error) {
+    out = nullptr;
+    Node node;
+    std::string walkError;
+    if (Walk(engine, path, node, walkError)) {
+        if (node.t == Node::T::Object)
+            out = node.obj;
+        else if (node.t == Node::T::Manager)
+            out = node.comp->gameObject();
+        else if (node.t == Node::T::Field && node.type->kind == Kind::Object)
+            out = *static_cast<GameObject**>(node.ptr);
+        else if (node.t == Node::T::Field && node.type->kind == Kind::Component) {
+            if (Component* c = node.type->getComponent(node.ptr)) out = c->gameObject();
+        } else if (node.t != Node::T::Absent)
+            return error = path + " is not a scene object", false;
+        if (!out) return error = path + " is absent", false;
+        return true;
+    }
+    if (path.find('/') != std::string::npos && (out = engine.scene().Find(path))) return true;
+    return error = walkError, false;
+}
+
 bool DumpPath(Engine& engine, const std::string& path, nlohmann::json& out, std::string& error) {
     Node node;
     if (!Walk(engine, path, node, error)) return false;

@@ -8,6 +8,7 @@
 #include <string>
 
 class Engine;
+class GameObject;
 
 // A value read from a path, as the runner prints and compares it.
 struct PathValue {
@@ -23,4 +24,7 @@ std::string FormatValue(const PathValue& v);
 
 bool GetPath(Engine& engine, const std::string& path, PathValue& out, std::string& error);
 bool SetPath(Engine& engine, const std::string& path, const std::string& value, std::string& error);
+// The scene object a path names: a runner path ending at a scene object, an object field or a
+// component (its object), or a scene path as `get` prints objects ("Canvas/Pause/Resume").
+bool ObjectAtPath(Engine& engine, const std::string& path, GameObject*& out, std::string& error);
 bool DumpPath(Engine& engine, const std::string& path, nlohmann::json& out, std::string& error);

@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "app/Paths.h"
 #include "platform/Invoke.h"
+#include "platform/View.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -139,6 +140,19 @@ bool ScriptRunner::Expect(const std::vector<std::string>& t, int line, std::stri
     return true;
 }
 
+bool ScriptRunner::Locate(const std::string& path, float& x, float& y, std::string& error) {
+    Engine& e = app_.engine();
+    GameObject* obj = nullptr;
+    if (!ObjectAtPath(e, path, obj, error)) return false;
+    if (!obj->activeInHierarchy() || obj->markedForDestroy()) return error = path + " is inactive", false;
+    const float w = e.screenWidth, h = e.screenHeight;
+    LocalRect r = ScreenBoundsOf(obj, e.mainCamera(), w, h);
+    if (r.x1 < 0 || r.x0 > w || r.y1 < 0 || r.y0 > h) return error = path + " is off-screen", false;
+    x = (r.x0 + r.x1) / 2;
+    y = h - (r.y0 + r.y1) / 2; // screen bounds are bottom-up; taps and screenshots top-down
+    return true;
+}
+
 bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::string& error) {
     const std::string& cmd = t[0];
     Engine& e = app_.engine();
@@ -177,6 +191,17 @@ bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::str
         if (!args(2, 2, "tap-at X Y") || !ToFloat(t[1], x) || !ToFloat(t[2], y))
             return error = "usage: tap-at X Y (pixels from the top-left)", false;
         e.DeliverTap({static_cast<float>(x), static_cast<float>(y)});
+    } else if (cmd == "tap-object") {
+        float x, y;
+        if (!args(1, 1, "tap-object PATH") || !Locate(t[1], x, y, error)) return false;
+        e.DeliverTap({x, y});
+    } else if (cmd == "locate") {
+        float x, y;
+        if (!args(1, 1, "locate PATH") || !Locate(t[1], x, y, error)) return false;
+        PathValue px, py;
+        px.kind = py.kind = PathValue::Kind::Float;
+        px.f = x, py.f = y;
+        out_ << t[1] << " = " << FormatValue(px) << " " << FormatValue(py) << "\n";
     } else if (cmd == "call") {
         if (!args(1, 3, "call Manager.Operation [ARG] [STRING]")) return false;
         if (!CallOperation(e.scene(), t[1], t.size() > 2 ? t[2] : "", t.size() > 3 ? t[3] : "", error))

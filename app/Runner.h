@@ -33,6 +33,9 @@ private:
     void Drain();
     void Check(bool ok, int line, const std::string& detail);
     bool Expect(const std::vector<std::string>& t, int line, std::string& error);
+    // The screen point (pixels from the top-left) at the centre of the object a path names, when
+    // the object is active and at least partly on screen.
+    bool Locate(const std::string& path, float& x, float& y, std::string& error);
 
     GameApp& app_;
     std::ostream& out_;

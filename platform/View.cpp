@@ -2,6 +2,8 @@
 
 #include "platform/Scene.h"
 
+#include <algorithm>
+
 Vec3 WorldToScreenPoint(const GameObject* cam, const Vec3& world, float screenW, float screenH) {
     float ppu = PixelsPerUnit(cam, screenH);
     Vec3 c = cam ? cam->position() : Vec3{};
@@ -71,6 +73,19 @@ void Walk(GameObject* o, const GameObject* cam, float x, float y, float w, float
     for (size_t i = 0; i < o->childCount(); ++i) Walk(o->child(i), cam, x, y, w, h, hits);
 }
 } // namespace
+
+LocalRect ScreenBoundsOf(const GameObject* obj, const GameObject* cam, float screenW, float screenH) {
+    Affine m = ToScreen(obj, cam, screenW, screenH);
+    LocalRect r = RectOf(obj);
+    Vec3 corners[] = {m.Apply({r.x0, r.y0, 0}), m.Apply({r.x1, r.y0, 0}), m.Apply({r.x0, r.y1, 0}),
+                      m.Apply({r.x1, r.y1, 0})};
+    LocalRect out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Vec3& p : corners) {
+        out.x0 = std::min(out.x0, p.x), out.x1 = std::max(out.x1, p.x);
+        out.y0 = std::min(out.y0, p.y), out.y1 = std::max(out.y1, p.y);
+    }
+    return out;
+}
 
 bool RectangleContainsScreenPoint(const GameObject* uiObj, float x, float y) {
     return Contains(uiObj, uiObj->WorldMatrix(), x, y);

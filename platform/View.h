@@ -19,6 +19,10 @@ struct LocalRect {
 };
 LocalRect RectOf(const GameObject* obj);
 
+// The axis-aligned screen rectangle (pixels, bottom-left origin) that an object's UI rectangle or
+// sprite bounds cover, after its rotation and scale.
+LocalRect ScreenBoundsOf(const GameObject* obj, const GameObject* cameraObj, float screenW, float screenH);
+
 // True when a UI element's screen rectangle contains the screen point.
 bool RectangleContainsScreenPoint(const GameObject* uiObj, float x, float y);
 

@@ -13,9 +13,11 @@ struct RunResult {
     std::string out;
 };
 
-RunResult RunScript(const std::string& script, const std::string& saveDir = "") {
+RunResult RunScript(const std::string& script, const std::string& saveDir = "", float screenW = 1280,
+                    float screenH = 720) {
     TempDir temp;
     GameOptions options;
+    options.screenWidth = screenW, options.screenHeight = screenH;
     options.contentDir = ShippedContent();
     options.saveDir = saveDir.empty() ? temp.path() : saveDir;
     GameApp app(options);
@@ -102,4 +104,85 @@ TEST(Runner, EventsAreRecordedAndCleared) {
     RunResult r = RunScript("call UIManager.SelectMenu Tips\nexpect UIManager.m_SelectedMenu == Tips\n"
                             "clear-events\nexpect-no-event reload\n");
     EXPECT_EQ(r.code, 0) << r.out;
+}
+
+namespace {
+// The level selection of the donut shop, its buttons settled.
+const char* kLevelSelection = "wait 3.1\ncall UIManager.SelectRestaurant DONUT\nwait 1\n";
+const char* kLevel1 = "UIManager.m_LevelsButtonsContainer.children[0].children[0]";
+const char* kLevel3 = "UIManager.m_LevelsButtonsContainer.children[0].children[2]";
+
+// The point `locate` prints for a path, in pixels from the top-left.
+bool Located(const std::string& out, const std::string& path, float& x, float& y) {
+    size_t at = out.rfind(path + " = "); // the last line: `get` prints the same prefix
+    if (at == std::string::npos) return false;
+    std::istringstream in(out.substr(at + path.size() + 3));
+    return static_cast<bool>(in >> x >> y);
+}
+} // namespace
+
+TEST(Runner, TapObjectHitsWhatATapAtItsLocatedPointHits) {
+    struct Case {
+        float w, h;
+    };
+    for (Case screen : {Case{1280, 720}, Case{1024, 768}, Case{2220, 1000}}) {
+        SCOPED_TRACE(std::to_string(int(screen.w)) + "x" + std::to_string(int(screen.h)));
+        for (const char* button : {kLevel1, kLevel3}) {
+            SCOPED_TRACE(button);
+            RunResult located = RunScript(std::string(kLevelSelection) + "locate " + button + "\n" +
+                                              "tap-object " + button + "\nget UIManager.m_SelectedMenu\n",
+                                          "", screen.w, screen.h);
+            ASSERT_EQ(located.code, 0) << located.out;
+            float x = 0, y = 0;
+            ASSERT_TRUE(Located(located.out, button, x, y)) << located.out;
+            EXPECT_GT(x, 0);
+            EXPECT_LT(x, screen.w);
+            EXPECT_GT(y, 0);
+            EXPECT_LT(y, screen.h);
+            RunResult tapped = RunScript(std::string(kLevelSelection) + "tap-at " + std::to_string(x) + " " +
+                                             std::to_string(y) + "\nget UIManager.m_SelectedMenu\n",
+                                         "", screen.w, screen.h);
+            ASSERT_EQ(tapped.code, 0) << tapped.out;
+            // Level 1 is open and starts; level 3's lock cover lies over its button and takes the tap.
+            const char* menu = button == kLevel1 ? "GamePlay" : "LevelSelection";
+            std::string want = std::string("UIManager.m_SelectedMenu = ") + menu + "\n";
+            EXPECT_NE(located.out.find(want), std::string::npos) << located.out;
+            EXPECT_NE(tapped.out.find(want), std::string::npos) << tapped.out;
+        }
+    }
+}
+
+TEST(Runner, TapObjectAndLocateRefuseWhatCannotBeTapped) {
+    const char* bad[] = {
+        "tap-object UIManager.m_SettingsMenu", // inactive
+        "locate UIManager.m_SettingsMenu",     // inactive
+        "tap-object UIManager.m_NoSuchButton", // no such field
+        "locate Nowhere/AtAll",                // no such object
+        "tap-object GlobalInfo.g_Diamonds",    // not a scene object
+        "tap-object",                          // no path
+        "set UIManager.m_LoadingMenu.localPosition.x 99999\nlocate UIManager.m_LoadingMenu", // off-screen
+    };
+    for (const char* line : bad) {
+        RunResult r = RunScript(std::string(line) + "\nexpect GlobalInfo.g_Diamonds == 0\n");
+        EXPECT_EQ(r.code, 2) << line << "\n" << r.out;
+        EXPECT_NE(r.out.find("error "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("0 passed, 0 failed"), std::string::npos) << r.out;
+    }
+}
+
+TEST(Runner, LocateReadsSceneAndManagerPaths) {
+    RunResult r = RunScript("get UIManager.m_LoadingMenu\nlocate UIManager.m_LoadingMenu\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    float x = 0, y = 0;
+    ASSERT_TRUE(Located(r.out, "UIManager.m_LoadingMenu", x, y)) << r.out;
+    // The loading menu fills the screen: its centre is the screen's.
+    EXPECT_NEAR(x, 640, 1);
+    EXPECT_NEAR(y, 360, 1);
+    // The same object by the scene path that `get` prints.
+    size_t at = r.out.find("UIManager.m_LoadingMenu = ");
+    ASSERT_NE(at, std::string::npos);
+    std::string scenePath = r.out.substr(at + 26, r.out.find('\n', at) - at - 26);
+    RunResult byScene = RunScript("locate " + scenePath + "\n");
+    EXPECT_EQ(byScene.code, 0) << byScene.out;
+    EXPECT_NE(byScene.out.find(scenePath + " = 640 360"), std::string::npos) << byScene.out;
 }
