@@ -15,8 +15,10 @@ SO_ENUM(EnumMusic, SO_ENUM_MUSIC)
     X(BUTTON, 0)                                                                                             \
     X(ACHEIVMENT, 1)                                                                                         \
     X(FROM_PARAMETER, 2)                                                                                     \
-    X(NONE, 3) X(GAMEPLAY_CLICK, 4) X(COOKER_DONE, 5) X(COOKER_BURNED, 6) X(ORDER_CART_OPEN, 7)              \
-        X(CUSTOMER_SERVED, 8) X(LEVEL_START, 9) X(LEVEL_COMPLETE, 10) X(LEVEL_FAIL, 11) X(TRASH_BIN, 12)
+    X(NONE, 3)                                                                                               \
+    X(GAMEPLAY_CLICK, 4) X(COOKER_DONE, 5) X(COOKER_BURNED, 6) X(ORDER_CART_OPEN, 7) X(CUSTOMER_SERVED, 8)   \
+        X(LEVEL_START, 9) X(LEVEL_COMPLETE, 10) X(LEVEL_FAIL, 11) X(TRASH_BIN, 12) X(REFUSED, 13)            \
+            X(WALK_OUT, 14) X(DIAMOND, 15) X(STAR, 16)
 SO_ENUM(EnumSounds, SO_ENUM_SOUNDS)
 
 struct MusicContainer {

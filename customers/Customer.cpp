@@ -153,6 +153,7 @@ void Customer::CustomerBehaviour() {
         if (m_OrderCartObj && m_OrderCartObj->activeSelf()) {
             CustomerDone();
             m_OrderCartObj->SetActive(false);
+            PlayCustomerSound(EnumSounds::WALK_OUT);
             InvokeLater(
                 this, [this] { SetWalkBackState(); }, 2.0f);
             if (LevelsManager* lm = LevelsManager::Instance()) lm->CustomersMissed();

@@ -1,5 +1,7 @@
 #include "customers/CustomersManager.h"
 
+#include "audio/SoundsManager.h"
+
 #include "customers/LevelsManager.h"
 #include "kitchen/ResturantManager.h"
 #include "platform/Engine.h"
@@ -349,6 +351,8 @@ void CustomersManager::OnDiamondMoveComplete() {
         Engine::Current()->scene().Destroy(objDiamondsList.front());
         objDiamondsList.erase(objDiamondsList.begin());
     }
+    if (SoundsManager* s = SoundsManager::Instance())
+        s->PlaySound(EnumSounds::DIAMOND, s->m_SoundSourceCustomers);
     UIManager* ui = UIManager::Instance();
     GameObject* icon = ui ? ui->m_ImgDiamondGameplay : nullptr;
     if (!icon) return;

@@ -13,7 +13,19 @@ void ClickOnSprite::Start() { CaptureScale(); }
 void ClickOnSprite::CaptureScale() {
     if (scaleCaptured_) return;
     m_Scale = gameObject()->localScale;
+    restRotation_ = gameObject()->localRotation;
     scaleCaptured_ = true;
+}
+
+void ClickOnSprite::Shake() {
+    GameObject* self = gameObject();
+    self->localRotation = restRotation_;
+    // Tipped to one side, it swings back through its rest angle a few times and settles there.
+    Tweens::Rotate(self, restRotation_, kShakeSeconds)
+        .From(restRotation_ + Vec3{0, 0, kShakeDegrees})
+        .SetEase(Ease::OutElastic);
+    if (SoundsManager* s = SoundsManager::Instance())
+        s->PlaySound(EnumSounds::REFUSED, s->m_SoundSourceGamplayClick);
 }
 
 void ClickOnSprite::OnTap() {
@@ -29,9 +41,12 @@ void ClickOnSprite::OnTap() {
     if (ui && ui->m_SelectedDialogueBox != EnumDialogueBoxes::NONE) return;
 
     InputManager* input = InputManager::Instance();
-    if (!input || !input->InputHandler(m_EnumInputType, m_EnumClickID, m_FoodItemType, m_EnumIngredientType,
-                                       m_RestaurnatName))
+    if (!input) return;
+    if (!input->InputHandler(m_EnumInputType, m_EnumClickID, m_FoodItemType, m_EnumIngredientType,
+                             m_RestaurnatName)) {
+        if (input->LastTapRefused()) Shake();
         return;
+    }
     GameObject* self = gameObject();
     self->localScale = m_Scale;
     Tweens::Scale(self, m_Scale, 0.5f).From({0.5f, 0.95f, 1.0f}).SetEase(Ease::OutElastic);

@@ -32,5 +32,10 @@ private:
     // A tap can come before the first Start (the frame's taps run first); the scale is then
     // captured at that tap, before the press animation changes it.
     void CaptureScale();
+    // A refused tap: the sprite wobbles about its rest angle and a soft refusal sounds.
+    void Shake();
+    static constexpr float kShakeSeconds = 0.45f;
+    static constexpr float kShakeDegrees = 16;
     bool scaleCaptured_ = false;
+    Vec3 restRotation_;
 };

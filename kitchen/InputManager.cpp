@@ -2,6 +2,7 @@
 
 #include "audio/SoundsManager.h"
 #include "customers/CustomersManager.h"
+#include "kitchen/FoodFlight.h"
 #include "kitchen/OrderChoices.h"
 #include "kitchen/ResturantManager.h"
 #include "platform/Engine.h"
@@ -60,14 +61,29 @@ FoodContainer* FirstAcceptingDish(Restaurant& r, const Ingredient& incoming, boo
     return nullptr;
 }
 
-// Appends a copy of the ingredient and shows a copy of its picture on the dish.
-void PlaceOnDish(FoodContainer& dish, const Ingredient& ingredient) {
+// Appends a copy of the ingredient and shows a copy of its picture on the dish; a second copy
+// flies there from the tapped sprite (from), when there is one.
+void PlaceOnDish(FoodContainer& dish, const Ingredient& ingredient, const GameObject* from) {
     dish.m_FoodItem.m_Ingredients->push_back(ingredient);
     Engine* engine = Engine::Current();
     if (!engine || !ingredient.m_ImgFoodItem || !dish.m_ContainerImage) return;
     GameObject* picture = engine->scene().Instantiate(ingredient.m_ImgFoodItem, dish.m_ContainerImage);
     picture->localPosition = dish.m_Position;
     picture->localScale = dish.m_Scale;
+    if (from) food_flight::Fly(picture, from->position());
+}
+
+// How a tap ended: it acted, it was refused (the sprite shakes), or it was answered otherwise
+// (burned food thrown away) or not meant for the kitchen at all.
+enum class Answer { Acted, Refused, Quiet };
+
+Answer Of(bool acted) { return acted ? Answer::Acted : Answer::Refused; }
+
+// The picture the player sees on a station holding food.
+const GameObject* FoodOnStation(const Cooker& cooker) {
+    if (cooker.m_CookerState == EnumCookerState::BURNING && cooker.m_ImageBurning)
+        return cooker.m_ImageBurning;
+    return cooker.m_ImageCooked;
 }
 
 void EmptyDish(FoodContainer& dish) {
@@ -91,7 +107,8 @@ bool RawFood(Restaurant& r, EnumFoodItems food, EnumIngredients kind) {
     return false;
 }
 
-bool Cookers(Restaurant& r, EnumClickIds clickId) {
+Answer Cookers(Restaurant& r, EnumClickIds clickId) {
+    Answer answer = Answer::Refused;
     for (Cooker& cooker : r.m_Cookers) {
         if (cooker.m_CookerMachine != clickId) continue;
         switch (cooker.m_CookerState) {
@@ -99,10 +116,11 @@ bool Cookers(Restaurant& r, EnumClickIds clickId) {
         case EnumCookerState::BURNING:
             if (FoodContainer* dish = FirstAcceptingDish(r, cooker.m_IngredientProperties, true,
                                                          EnumFoodItems::NONE, cooker.m_EnumIngredient)) {
+                const GameObject* from = FoodOnStation(cooker);
                 r.SetCookerState(cooker, EnumCookerState::NONE);
                 cooker.m_Timer = 0;
-                PlaceOnDish(*dish, cooker.m_IngredientProperties);
-                return true;
+                PlaceOnDish(*dish, cooker.m_IngredientProperties, from);
+                return Answer::Acted;
             }
             cooker.m_LastClickTime = Now();
             break;
@@ -112,6 +130,7 @@ bool Cookers(Restaurant& r, EnumClickIds clickId) {
                 cooker.m_Timer = 0;
                 PlayTrashSound();
                 AnimateTrashCan(r);
+                answer = Answer::Quiet;
             }
             cooker.m_LastClickTime = Now();
             break;
@@ -120,7 +139,7 @@ bool Cookers(Restaurant& r, EnumClickIds clickId) {
             break;
         }
     }
-    return false;
+    return answer;
 }
 
 bool FoodContainersReady(Restaurant& r, EnumClickIds clickId) {
@@ -147,7 +166,7 @@ bool Toppings(Restaurant& r, EnumFoodItems food, EnumIngredients kind) {
     const Ingredient topping = *found;
     FoodContainer* dish = FirstAcceptingDish(r, topping, false, food, EnumIngredients::NONE);
     if (!dish) return false;
-    PlaceOnDish(*dish, topping);
+    PlaceOnDish(*dish, topping, topping.m_ImgToppingOnCounter);
     return true;
 }
 
@@ -176,36 +195,43 @@ bool Drinks(Restaurant& r, EnumClickIds clickId, EnumFoodItems food, EnumIngredi
     }
     return false;
 }
-} // namespace
 
-bool InputManager::InputHandler(enumInputTypes InputType, EnumClickIds ClickID, EnumFoodItems enumFoodItem,
-                                EnumIngredients enumIngredient, EnumRestaurantNames restaurantName) {
+Answer Handle(enumInputTypes InputType, EnumClickIds ClickID, EnumFoodItems enumFoodItem,
+              EnumIngredients enumIngredient, EnumRestaurantNames restaurantName) {
     UIManager* ui = UIManager::Instance();
-    if (!ui) return false;
+    if (!ui) return Answer::Quiet;
     const EnumMenus menu = ui->m_SelectedMenu;
     const bool inPlay = menu == EnumMenus::GamePlay || menu == EnumMenus::Tutorial;
 
     if (InputType == enumInputTypes::MenuRestaurantSelection) {
-        if (menu != EnumMenus::ResturantSelection) return false;
+        if (menu != EnumMenus::ResturantSelection) return Answer::Quiet;
         ui->SelectRestaurant(static_cast<int>(restaurantName));
-        return true;
+        return Answer::Acted;
     }
-    if (!inPlay) return false;
+    if (!inPlay) return Answer::Quiet;
     ResturantManager* rm = ResturantManager::Instance();
     Restaurant* r = rm ? rm->m_selectedRestaurant : nullptr;
-    if (!r) return false;
+    if (!r) return Answer::Quiet;
     switch (InputType) {
     case enumInputTypes::RawFood:
-        return RawFood(*r, enumFoodItem, enumIngredient);
+        return Of(RawFood(*r, enumFoodItem, enumIngredient));
     case enumInputTypes::Cookers:
         return Cookers(*r, ClickID);
     case enumInputTypes::FoodContainersReady:
-        return FoodContainersReady(*r, ClickID);
+        return Of(FoodContainersReady(*r, ClickID));
     case enumInputTypes::Toppings:
-        return Toppings(*r, enumFoodItem, enumIngredient);
+        return Of(Toppings(*r, enumFoodItem, enumIngredient));
     case enumInputTypes::Drinks:
-        return Drinks(*r, ClickID, enumFoodItem, enumIngredient);
+        return Of(Drinks(*r, ClickID, enumFoodItem, enumIngredient));
     default:
-        return false;
+        return Answer::Quiet;
     }
+}
+} // namespace
+
+bool InputManager::InputHandler(enumInputTypes InputType, EnumClickIds ClickID, EnumFoodItems enumFoodItem,
+                                EnumIngredients enumIngredient, EnumRestaurantNames restaurantName) {
+    const Answer answer = Handle(InputType, ClickID, enumFoodItem, enumIngredient, restaurantName);
+    lastTapRefused_ = answer == Answer::Refused;
+    return answer == Answer::Acted;
 }

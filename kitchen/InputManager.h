@@ -15,4 +15,10 @@ public:
     // Applies the rule for InputType; true when the tap did something (the caller gives feedback).
     bool InputHandler(enumInputTypes InputType, EnumClickIds ClickID, EnumFoodItems enumFoodItem,
                       EnumIngredients enumIngredient, EnumRestaurantNames restaurantName);
+    // True when the last InputHandler call was a kitchen tap that could do nothing (no free station,
+    // no dish that takes it, nobody who wants it): the tapped sprite answers with a refusal.
+    bool LastTapRefused() const { return lastTapRefused_; }
+
+private:
+    bool lastTapRefused_ = false;
 };

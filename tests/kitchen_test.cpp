@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -670,6 +672,90 @@ TEST_F(KitchenTest, ATapBeforeTheSpritesFirstFrameKeepsItsOwnScale) {
     Frames(2);
     EXPECT_TRUE(Near(fresh->localScale, Vec3(2, 2, 1)));
     EXPECT_TRUE(Near(click->m_Scale, Vec3(2, 2, 1)));
+}
+
+TEST_F(KitchenTest, ATapThatCanDoNothingShakesItsSpriteWithASoftRefusal) {
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        const char* sprite;
+        bool refused;
+        int clicks; // taps that acted sound their click instead
+    };
+    auto busy = [&] { Fryer(0).m_CookerState = Fryer(1).m_CookerState = EnumCookerState::UNCOOKED; };
+    const std::vector<Case> cases = {
+        {"a topping with no dish holding a donut", [] {}, "Strawberry", true, 0},
+        {"a dish nobody wants", [&] { Cooked(0), TapStation(0); }, "Dish1/Plate", true, 0},
+        {"a station with nothing on it", [] {}, "Fryer1", true, 0},
+        {"raw food with every station busy", busy, "Raw", true, 0},
+        {"a drink machine still filling", [] {}, "Machine", true, 0},
+        {"cooked food with a free dish", [&] { Cooked(0); }, "Fryer1", false, 1},
+        {"raw food with a free station", [] {}, "Raw", false, 1},
+        {"burned food thrown away by a double tap",
+         [&] {
+             r->SetCookerState(Fryer(0), EnumCookerState::BURNED);
+             Fryer(0).m_LastClickTime = static_cast<float>(engine.time);
+         },
+         "Fryer1", false, 0},
+    };
+    double base = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        base += 10;
+        engine.time = base;
+        for (int i : {0, 1}) {
+            r->SetCookerState(Fryer(i), EnumCookerState::NONE);
+            Dish(i).m_FoodItem.m_Ingredients->clear();
+        }
+        r->SetDrinkMachineState(Machine(), EnumDrinkMachineState::Filling);
+        c.setUp();
+        engine.events.Clear();
+        GameObject* sprite = Obj(c.sprite);
+        TapSprite(c.sprite);
+        EXPECT_EQ(Events("sound m_SoundSourceGamplayClick REFUSED"), c.refused ? 1 : 0);
+        EXPECT_EQ(Events("sound m_SoundSourceGamplayClick GAMEPLAY_CLICK"), c.clicks);
+        engine.Step(0.05f);
+        EXPECT_EQ(std::abs(sprite->localRotation.z) > 1, c.refused) << sprite->localRotation.z;
+        Frames(2);
+        EXPECT_NEAR(sprite->localRotation.z, 0, 1e-4); // settled at its rest angle
+    }
+}
+
+TEST_F(KitchenTest, CookedFoodAndToppingsFlyFromWhereTheyWereTappedToTheirDish) {
+    Obj("Fryer1/Cooked")->localPosition = {-4, 1, 0};
+    Obj("Strawberry")->localPosition = {0, -3, 0};
+    Obj("Dish1")->localPosition = {5, 0, 0};
+    Choice(0, 1).m_ImgToppingOnCounter = Obj("Strawberry");
+    struct Case {
+        const char* what;
+        std::function<bool()> tap;
+        const char* from;
+        size_t onDish;
+    };
+    const std::vector<Case> cases = {
+        {"cooked food", [&] { return Cooked(0), TapStation(0); }, "Fryer1/Cooked", 1},
+        {"a topping", [&] { return TapTopping(EnumIngredients::DONUT_STRAWBERRY_TOP); }, "Strawberry", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.tap());
+        // The dish holds the food at once; a copy of its picture sets off from the tapped sprite.
+        ASSERT_EQ(Dish(0).m_ContainerImage->childCount(), c.onDish);
+        GameObject* landed = Dish(0).m_ContainerImage->child(c.onDish - 1);
+        GameObject* copy = engine.scene().Find("FoodInFlight");
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(Near(copy->position(), Obj(c.from)->position()));
+        EXPECT_EQ(copy->sprite->picture, landed->sprite->picture);
+        EXPECT_GT(copy->sprite->sortingOrder, landed->sprite->sortingOrder);
+        EXPECT_FALSE(copy->sprite->raycastTarget);
+        EXPECT_TRUE(Near(copy->localScale, Vec3(0.8f, 0.8f, 1)));
+        engine.Step(0.1f);
+        const float dx = landed->position().x - copy->position().x;
+        EXPECT_GT(dx, 0.1f); // on its way, not there yet
+        EXPECT_LT(dx, landed->position().x - Obj(c.from)->position().x);
+        Frames(2, 0.15f);
+        EXPECT_EQ(engine.scene().Find("FoodInFlight"), nullptr); // gone once it arrived
+    }
 }
 
 // ---- Stored upgrade counts and the next restaurant ------------------------------------------

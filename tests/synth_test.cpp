@@ -345,6 +345,8 @@ TEST(SynthShippedClips, RenderWithTheirIntendedShape) {
         {"level_start", {0.8, 1.2, false}},     {"level_complete", {1.7, 2.3, false}},
         {"level_fail", {1.4, 1.8, false}},      {"trash_bin", {0.3, 0.5, false}},
         {"music_menu", {16, 24, true}},         {"music_gameplay", {16, 24, true}},
+        {"refused", {0.15, 0.3, false}},        {"walk_out", {0.5, 0.7, false}},
+        {"diamond", {0.35, 0.6, false}},        {"star", {0.25, 0.45, false}},
     };
     const std::filesystem::path dir = std::filesystem::path(SHORTORDER_SOURCE_DIR) / "content" / "audio";
     std::map<std::string, std::string> shipped;
