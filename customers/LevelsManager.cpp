@@ -114,6 +114,7 @@ void LevelsManager::SetCustomerProgressImageScale(float /*scale: every caller ea
 }
 
 void LevelsManager::CustomersMissed() {
+    m_CustomersWalkedOut += 1;
     Level* level = SelectedLevel();
     if (!level || level->m_LevelTask != enumLevelTask::DontMissCustomer) return;
     m_CustomersMissed += 1;
@@ -143,6 +144,20 @@ void LevelsManager::ResetLevelData() {
     m_LevelTimeCounter = 0;
     m_CustomersGenerated = 0;
     m_CustomersMissed = 0;
+    m_CustomersWalkedOut = 0;
+}
+
+LevelPlay LevelsManager::Play() const {
+    LevelPlay play;
+    play.served = m_CustomersServed;
+    play.servedPatient = m_DiamondsEarned;
+    play.walkedOut = m_CustomersWalkedOut;
+    Level* level = SelectedLevel();
+    if (level && level->m_LevelTask == enumLevelTask::CompleteInTime) {
+        play.timeLimit = level->m_TimeToCompleteLevel;
+        play.timeUsed = m_LevelTimeCounter;
+    }
+    return play;
 }
 
 void LevelsManager::AddMoreCustomersToLevel(int noOfCustomers) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "customers/Level.h"
+#include "customers/LevelStars.h"
 #include "platform/Component.h"
 
 class LevelsManager : public Component {
@@ -15,6 +16,8 @@ public:
     int32_t m_CustomersServed = 0;
     int32_t m_DiamondsEarned = 0;
     float secTmpforDelay = 0;
+    // Customers who stormed off this level, whatever its task (the grade counts them).
+    int32_t m_CustomersWalkedOut = 0;
 
     template <class V>
     void Reflect(V& v) {
@@ -24,6 +27,7 @@ public:
         v("m_CustomersServed", m_CustomersServed);
         v("m_DiamondsEarned", m_DiamondsEarned);
         v("secTmpforDelay", secTmpforDelay);
+        v("m_CustomersWalkedOut", m_CustomersWalkedOut);
     }
 
     void Update() override;
@@ -44,6 +48,8 @@ public:
     // True on the first call only: the customer turning back at the target completes the level,
     // and any later one finds it done (each scene load plays one level).
     bool BeginLevelComplete();
+    // How the selected level has been played so far, for its grade.
+    LevelPlay Play() const;
 
 private:
     bool levelCompleteBegun_ = false;

@@ -341,3 +341,72 @@ TEST(LevelCounters, TheContinuationsAreButtonOperations) {
     EXPECT_EQ(s.level().m_TimeToCompleteLevel, 120);
     EXPECT_EQ(s.ui->m_SelectedMenu, EnumMenus::GamePlay);
 }
+
+// ---- Stars ------------------------------------------------------------------------------------
+
+TEST(LevelStars, TheGradeComesFromPatientServesWalkOutsAndTimeToSpare) {
+    struct Case {
+        LevelPlay play;
+        int stars;
+    };
+    // served, patient, walked out, time limit, time used
+    const Case cases[] = {
+        {{5, 5, 0, 0, 0}, 3},       // every order while patient
+        {{5, 4, 0, 0, 0}, 3},       // one sad serve in five is forgiven
+        {{5, 3, 0, 0, 0}, 2},       // two are not
+        {{5, 5, 1, 0, 0}, 2},       // a walk-out costs the third star
+        {{6, 3, 1, 0, 0}, 2},       // half patient with one walk-out
+        {{6, 2, 1, 0, 0}, 1},       // fewer than half patient
+        {{5, 5, 2, 0, 0}, 1},       // two walk-outs
+        {{5, 5, 0, 100, 75}, 3},    // a quarter of the time to spare
+        {{5, 5, 0, 100, 75.5f}, 2}, // less than a quarter
+        {{0, 0, 0, 0, 0}, 3},       // nothing to serve, nothing missed
+    };
+    for (const Case& c : cases) {
+        const LevelPlay& p = c.play;
+        EXPECT_EQ(level_stars::Rate(p), c.stars)
+            << p.served << " served, " << p.servedPatient << " patient, " << p.walkedOut << " out, "
+            << p.timeUsed << "/" << p.timeLimit;
+    }
+}
+
+TEST(LevelStars, TheRunCountsEveryWalkOutAndTheClockOfATimedLevel) {
+    for (enumLevelTask task : {enumLevelTask::CompleteInTime, enumLevelTask::CompleteInCustomers,
+                               enumLevelTask::DontMissCustomer}) {
+        LevelScene s;
+        s.level().m_LevelTask = task;
+        s.level().m_TimeToCompleteLevel = 90;
+        s.level().m_NumberOfCustomersCanBeMissed = 5;
+        s.lm->ResetLevelData();
+        s.lm->m_CustomersServed = 4;
+        s.lm->m_DiamondsEarned = 3;
+        s.lm->m_LevelTimeCounter = 30;
+        s.lm->CustomersMissed();
+        s.lm->CustomersMissed();
+        const LevelPlay play = s.lm->Play();
+        EXPECT_EQ(play.walkedOut, 2) << EnumName(task);
+        EXPECT_EQ(play.served, 4);
+        EXPECT_EQ(play.servedPatient, 3);
+        const bool timed = task == enumLevelTask::CompleteInTime;
+        EXPECT_EQ(play.timeLimit, timed ? 90 : 0) << EnumName(task);
+        EXPECT_EQ(play.timeUsed, timed ? 30 : 0) << EnumName(task);
+        EXPECT_EQ(level_stars::Summary(play),
+                  timed ? "4 served \xC2\xB7 3 while patient \xC2\xB7 2 walked out \xC2\xB7 1:00 to spare"
+                        : "4 served \xC2\xB7 3 while patient \xC2\xB7 2 walked out");
+        s.lm->ResetLevelData();
+        EXPECT_EQ(s.lm->m_CustomersWalkedOut, 0);
+    }
+}
+
+TEST(LevelStars, TheBestGradeOfEachLevelIsKept) {
+    LevelScene s;
+    using R = EnumRestaurantNames;
+    EXPECT_EQ(level_stars::Best(R::DONUT, 3), 0);
+    EXPECT_EQ(level_stars::Record(R::DONUT, 3, 2), 2);
+    EXPECT_EQ(level_stars::Record(R::DONUT, 3, 1), 2); // a worse replay keeps the best
+    EXPECT_EQ(level_stars::Record(R::DONUT, 3, 3), 3);
+    EXPECT_EQ(Prefs().GetInt("DONUT3Stars", -1), 3);
+    EXPECT_EQ(level_stars::Best(R::STEAK, 3), 0); // each restaurant and level has its own
+    Prefs().SetInt("STEAK4Stars", 9);             // a damaged value reads as at most three
+    EXPECT_EQ(level_stars::Best(R::STEAK, 4), 3);
+}
