@@ -7,14 +7,12 @@
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
 #include "app/Runner.h"
-#include "platform/Invoke.h"
+#include "app/WindowLoop.h"
 #include "platform/headless/ScriptedAds.h"
 #include "platform/headless/TempDir.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SimulatedAds.h"
-#include "screens/UIManager.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -76,13 +74,6 @@ bool Parse(int argc, char** argv, Args& a, std::string& problem) {
     return true;
 }
 
-// Window buttons and keys that act like the game's own buttons.
-void CallIfPresent(Engine& e, const char* target) {
-    std::string error;
-    Component* c = nullptr;
-    const Operation* op = nullptr;
-    if (FindOperation(e.scene(), target, c, op, error)) CallOperation(e.scene(), target, "", "", error);
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -162,26 +153,8 @@ int main(int argc, char** argv) {
     }
 
     // The window's main loop: one engine step per displayed frame.
-    app.engine().events.echoToStderr = true;
-    bool running = true;
-    sdl::WindowEvents events;
-    events.onBack = [&] { CallIfPresent(app.engine(), "UIManager.OnBtnBackClick"); };
-    events.onFocusLost = [&] {
-        UIManager* ui = UIManager::Instance();
-        if (ui && ui->m_SelectedMenu == EnumMenus::GamePlay)
-            CallIfPresent(app.engine(), "UIManager.OnBtnPause");
-    };
-    events.onClose = [&] { running = false; };
-    auto last = std::chrono::steady_clock::now();
-    while (running && !app.engine().quitRequested()) {
-        window->PumpEvents(app.engine(), events);
-        auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (dt > 0.1f) dt = 0.1f; // a long stall (a dragged window) must not fast-forward the kitchen
-        app.engine().Step(dt);
-        app.engine().events.Clear();
-        window->Draw(app.engine());
+    WindowLoop loop(app, *window);
+    while (loop.Step()) {
     }
     return 0;
 }

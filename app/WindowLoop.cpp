@@ -1,0 +1,40 @@
+#include "app/WindowLoop.h"
+
+#include "app/GameApp.h"
+#include "platform/Invoke.h"
+#include "screens/UIManager.h"
+
+namespace {
+// Window buttons and keys that act like the game's own buttons.
+void CallIfPresent(Engine& e, const char* target) {
+    std::string error;
+    Component* c = nullptr;
+    const Operation* op = nullptr;
+    if (FindOperation(e.scene(), target, c, op, error)) CallOperation(e.scene(), target, "", "", error);
+}
+} // namespace
+
+WindowLoop::WindowLoop(GameApp& app, sdl::Window& window)
+    : app_(app), window_(window), last_(std::chrono::steady_clock::now()) {
+    app_.engine().events.echoToStderr = true;
+    events_.onBack = [this] { CallIfPresent(app_.engine(), "UIManager.OnBtnBackClick"); };
+    events_.onFocusLost = [this] {
+        UIManager* ui = UIManager::Instance();
+        if (ui && ui->m_SelectedMenu == EnumMenus::GamePlay)
+            CallIfPresent(app_.engine(), "UIManager.OnBtnPause");
+    };
+    events_.onClose = [this] { running_ = false; };
+}
+
+bool WindowLoop::Step() {
+    if (!running_ || app_.engine().quitRequested()) return false;
+    window_.PumpEvents(app_.engine(), events_);
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    if (dt > 0.1f) dt = 0.1f; // a long stall (a dragged window) must not fast-forward the kitchen
+    app_.engine().Step(dt);
+    app_.engine().events.Clear();
+    window_.Draw(app_.engine());
+    return running_ && !app_.engine().quitRequested();
+}

@@ -1,0 +1,25 @@
+// The window's main loop as a step function: one call runs one displayed frame (events, one
+// engine step, drawing) and returns. The desktop calls it in a loop; the browser calls it once
+// per animation frame, since a page must never block.
+#pragma once
+
+#include "platform/sdl/SdlPlatform.h"
+
+#include <chrono>
+
+class GameApp;
+
+class WindowLoop {
+public:
+    WindowLoop(GameApp& app, sdl::Window& window);
+
+    // Runs one frame; false once the window was closed or the game asked to quit.
+    bool Step();
+
+private:
+    GameApp& app_;
+    sdl::Window& window_;
+    sdl::WindowEvents events_;
+    bool running_ = true;
+    std::chrono::steady_clock::time_point last_;
+};
