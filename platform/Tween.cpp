@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
+#include <cmath>
 #include <unordered_map>
 
 struct TweenData {
@@ -11,6 +12,10 @@ struct TweenData {
     TweenProperty prop = TweenProperty::Position;
     Vec3 given; // the value passed at creation (the end, or the from value of From())
     Vec3 start, end;
+    // The property's rest value: what it held before the tweens now animating it began. A
+    // from-tween ends there, so an interrupted animation leaves no mid-way value behind.
+    Vec3 rest;
+    Vec3 expected; // what this tween last left in the property (or found there at creation)
     bool fromApplied = false, relative = false, captured = false;
     float duration = 0, delay = 0;
     Ease ease = Ease::OutSine;
@@ -22,6 +27,8 @@ struct TweenData {
     float delayLeft = 0, elapsed = 0;
     int loopsDone = 0;
     bool killed = false, begun = false;
+    bool advanced = false; // a top-level tween the manager has advanced at least once
+    bool muted = false;    // a sequence step replaced by a newer tween: it keeps its time, writes nothing
 
     // A sequence plays its steps in order.
     bool isSequence = false;
@@ -88,6 +95,55 @@ void Write(GameObject* o, TweenProperty p, const Vec3& v) {
     }
 }
 
+// Writes a tween's value into its property, unless the tween has been replaced.
+void Put(TweenData& t, const Vec3& v) {
+    if (!t.target || t.muted) return;
+    Write(t.target, t.prop, v);
+    t.expected = v;
+}
+
+bool Near(const Vec3& a, const Vec3& b) {
+    auto close = [](float x, float y) { return std::fabs(x - y) <= 1e-3f + 1e-5f * std::fabs(y); };
+    return close(a.x, b.x) && close(a.y, b.y) && close(a.z, b.z);
+}
+
+bool Same(const TweenData& a, const GameObject* target, TweenProperty prop) {
+    return !a.isSequence && !a.muted && a.target == target && a.prop == prop;
+}
+
+// A new tween of (target, prop) takes over from the tweens animating the same property of the
+// same object: standalone ones are killed without completing, steps of a running sequence are
+// muted (a sequence left with nothing to do is killed). The new tween inherits their rest value
+// when the property still holds what they left there; a value set by code since then is the new
+// rest. Sequences not yet advanced are still being built and are left alone.
+Vec3 TakeOver(TweenManager::Impl& m, GameObject* target, TweenProperty prop) {
+    Vec3 now = Read(target, prop);
+    Vec3 rest = now;
+    bool inherited = false;
+    auto take = [&](TweenData& old) {
+        if (!inherited && Near(old.expected, now)) rest = old.rest, inherited = true;
+    };
+    for (auto& up : m.live) {
+        TweenData& t = *up;
+        if (t.killed) continue;
+        if (Same(t, target, prop)) {
+            take(t);
+            t.killed = true;
+        } else if (t.isSequence && t.advanced) {
+            bool anyLeft = false;
+            for (auto& step : t.steps) {
+                if (Same(*step, target, prop)) {
+                    take(*step);
+                    step->muted = true;
+                }
+                anyLeft = anyLeft || !step->muted;
+            }
+            if (!anyLeft) t.killed = true;
+        }
+    }
+    return rest;
+}
+
 TweenHandle Create(GameObject* target, TweenProperty prop, const Vec3& value, float duration) {
     auto& m = M();
     auto t = std::make_unique<TweenData>();
@@ -97,6 +153,10 @@ TweenHandle Create(GameObject* target, TweenProperty prop, const Vec3& value, fl
     t->given = value;
     t->end = value;
     t->duration = duration;
+    if (target) {
+        t->rest = TakeOver(m, target, prop);
+        t->expected = Read(target, prop);
+    }
     m.byId[t->id] = t.get();
     TweenHandle h(t->id);
     m.live.push_back(std::move(t));
@@ -115,7 +175,7 @@ void Apply(TweenData& t, float progress) {
     if (!t.target) return;
     bool backward = t.loopType == LoopType::Yoyo && t.loopsDone % 2 == 1;
     float e = Evaluate(t.ease, backward ? 1 - progress : progress);
-    Write(t.target, t.prop, t.start + (t.end - t.start) * e);
+    Put(t, t.start + (t.end - t.start) * e);
 }
 
 bool Contains(const TweenData& t, const GameObject* target) {
@@ -141,7 +201,7 @@ float AdvanceSequence(TweenData& t, float dt) {
         TweenData& step = *t.steps[t.current];
         float left = AdvanceOne(step, dt);
         if (left < 0) return -1;
-        if (step.onComplete) step.onComplete();
+        if (step.onComplete && !step.muted) step.onComplete();
         ++t.current;
         dt = left;
     }
@@ -182,13 +242,15 @@ float AdvanceOne(TweenData& t, float dt) {
 void Finish(TweenData& t) {
     if (t.isSequence) {
         for (size_t i = t.current; i < t.steps.size(); ++i) {
-            Capture(*t.steps[i]);
-            Write(t.steps[i]->target, t.steps[i]->prop, t.steps[i]->end);
-            if (t.steps[i]->onComplete) t.steps[i]->onComplete();
+            TweenData& step = *t.steps[i];
+            if (step.muted) continue;
+            Capture(step);
+            Put(step, step.end);
+            if (step.onComplete) step.onComplete();
         }
     } else if (t.target) {
         Capture(t);
-        Write(t.target, t.prop, t.end);
+        Put(t, t.end);
     }
     if (t.onComplete) t.onComplete();
 }
@@ -203,6 +265,7 @@ void TweenManager::Advance(float dt) {
     for (size_t i = 0; i < n; ++i) {
         TweenData* t = live[i].get();
         if (t->killed) continue;
+        t->advanced = true;
         float left = AdvanceOne(*t, dt);
         if (left >= 0 && !t->killed) {
             t->killed = true;
@@ -250,21 +313,16 @@ void TweenHandle::Kill(bool complete) {
 }
 
 TweenHandle& TweenHandle::From() {
-    if (TweenData* t = M().Get(id_); t && t->target) {
-        t->start = t->given;
-        t->end = Read(t->target, t->prop);
-        t->fromApplied = true;
-        Write(t->target, t->prop, t->start);
-    }
+    if (TweenData* t = M().Get(id_)) From(t->given);
     return *this;
 }
 
 TweenHandle& TweenHandle::From(const Vec3& from) {
     if (TweenData* t = M().Get(id_); t && t->target) {
         t->start = from;
-        t->end = Read(t->target, t->prop);
+        t->end = t->rest;
         t->fromApplied = true;
-        Write(t->target, t->prop, t->start);
+        Put(*t, t->start);
     }
     return *this;
 }

@@ -2,9 +2,13 @@
 //
 //     Tweens::Scale(obj, {1, 1, 1}, 0.5f).From({0.5f, 0.95f, 1}).SetEase(Ease::OutElastic);
 //
-// A from-tween puts the object at the given value at once and animates it back to the value it
-// had. Tweens advance on the main loop after the frame ticks; completion callbacks fire there.
-// A tween whose object is destroyed dies with it, without completing.
+// A from-tween puts the object at the given value at once and animates it back to the
+// property's rest value: the value it had before the tweens now animating it began, so a screen
+// opened again mid-animation still comes to rest where it was authored. A new tween of a
+// property replaces a running tween of the same property of the same object (killed without
+// completing; a step of a running sequence falls silent). Tweens advance on the main loop after
+// the frame ticks; completion callbacks fire there. A tween whose object is destroyed dies with
+// it, without completing.
 #pragma once
 
 #include "platform/Ease.h"
@@ -30,8 +34,8 @@ public:
     uint64_t id() const { return id_; }
 
     // Builder calls, valid right after creation.
-    TweenHandle& From();                 // from the target value back to the current one
-    TweenHandle& From(const Vec3& from); // from an absolute value back to the current one
+    TweenHandle& From();                 // from the target value back to the rest value
+    TweenHandle& From(const Vec3& from); // from an absolute value back to the rest value
     TweenHandle& SetEase(Ease ease);
     TweenHandle& SetDelay(float seconds);
     TweenHandle& SetRelative(); // the target is an offset from the start value

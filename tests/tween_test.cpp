@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -158,4 +160,123 @@ TEST_F(TweenTest, ATweenDiesWithItsObject) {
     Run(2);
     EXPECT_EQ(engine.tweens.activeCount(), 0u);
     EXPECT_EQ(done, 0);
+}
+
+namespace {
+// One animated property of obj: how to start a from-tween of it and how to read it back.
+struct Prop {
+    const char* name;
+    std::function<TweenHandle(GameObject*, float from)> fromTween;
+    std::function<float(const GameObject*)> read;
+};
+std::vector<Prop> Props() {
+    return {
+        {"scale",
+         [](GameObject* o, float f) {
+             return Tweens::Scale(o, {f, f, f}, 1).From();
+         },
+         [](const GameObject* o) { return o->localScale.x; }},
+        {"world x", [](GameObject* o, float f) { return Tweens::MoveX(o, f, 1).From(); },
+         [](const GameObject* o) { return o->position().x; }},
+        {"world y", [](GameObject* o, float f) { return Tweens::MoveY(o, f, 1).From(); },
+         [](const GameObject* o) { return o->position().y; }},
+        {"world position",
+         [](GameObject* o, float f) {
+             return Tweens::Move(o, {f, f, 0}, 1).From();
+         },
+         [](const GameObject* o) { return o->position().x; }},
+        {"local y", [](GameObject* o, float f) { return Tweens::LocalMoveY(o, f, 1).From(); },
+         [](const GameObject* o) { return o->localPosition.y; }},
+        {"rotation",
+         [](GameObject* o, float f) {
+             return Tweens::Rotate(o, {0, 0, f}, 1).From();
+         },
+         [](const GameObject* o) { return o->localRotation.z; }},
+    };
+}
+} // namespace
+
+TEST_F(TweenTest, AFromTweenStartedAgainMidwayStillEndsAtTheRestValue) {
+    // A screen opened, closed and opened again while its entry animation runs.
+    for (const Prop& p : Props()) {
+        obj->localPosition = {2, 2, 0};
+        obj->localScale = {2, 2, 2};
+        obj->localRotation = {0, 0, 2};
+        TweenHandle first = p.fromTween(obj, -8).SetEase(Ease::Linear);
+        Run(0.5f);
+        EXPECT_NEAR(p.read(obj), -3, 1e-3) << p.name;
+        TweenHandle second = p.fromTween(obj, -8).SetEase(Ease::Linear);
+        EXPECT_FALSE(first.IsActive()) << p.name << ": the first tween is replaced";
+        EXPECT_NEAR(p.read(obj), -8, 1e-3) << p.name;
+        Run(1.1f);
+        EXPECT_NEAR(p.read(obj), 2, 1e-3) << p.name << ": back at rest, not at the mid-way value";
+        EXPECT_FALSE(second.IsActive()) << p.name;
+        // The next opening, with nothing running, starts from rest and returns there too.
+        p.fromTween(obj, 0).SetEase(Ease::Linear);
+        Run(1.1f);
+        EXPECT_NEAR(p.read(obj), 2, 1e-3) << p.name;
+    }
+}
+
+TEST_F(TweenTest, ANewTweenOfAPropertyReplacesTheRunningOneWithoutCompletingIt) {
+    int firstDone = 0, secondDone = 0;
+    obj->localScale = {1, 1, 1};
+    Tweens::Scale(obj, {3, 3, 3}, 1).SetEase(Ease::Linear).OnComplete([&] { ++firstDone; });
+    Run(0.5f);
+    Tweens::Scale(obj, {0, 0, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { ++secondDone; });
+    Run(0.5f);
+    EXPECT_NEAR(obj->localScale.x, 1, 1e-3); // half-way from 2 to 0, with nothing pulling back
+    Run(0.6f);
+    EXPECT_EQ(obj->localScale, Vec3(0, 0, 0));
+    EXPECT_EQ(firstDone, 0);
+    EXPECT_EQ(secondDone, 1);
+    EXPECT_EQ(engine.tweens.activeCount(), 0u);
+}
+
+TEST_F(TweenTest, OtherPropertiesAndObjectsKeepTheirTweens) {
+    // A pop-in and a fly-in of one panel run together, as does a tween of another object.
+    GameObject* other = engine.scene().CreateObject("other");
+    obj->localScale = {1, 1, 1};
+    obj->localPosition = {0, 5, 0};
+    Tweens::Scale(obj, {0, 0, 0}, 1).From();
+    Tweens::MoveY(obj, -10, 1).From();
+    Tweens::Scale(other, {0, 0, 0}, 1).From();
+    EXPECT_EQ(engine.tweens.activeCount(), 3u);
+    Run(1.1f);
+    EXPECT_EQ(obj->localScale, Vec3(1, 1, 1));
+    EXPECT_NEAR(obj->position().y, 5, 1e-3);
+    EXPECT_EQ(other->localScale, Vec3(1, 1, 1));
+}
+
+TEST_F(TweenTest, APulseSequenceInterruptedByAFromTweenFallsSilent) {
+    obj->localScale = {1, 1, 1};
+    Sequence pulse = Tweens::NewSequence();
+    pulse.Append(Tweens::Scale(obj, {2, 2, 2}, 0.5f).SetEase(Ease::Linear));
+    pulse.Append(Tweens::Scale(obj, {1, 1, 1}, 0.5f).SetEase(Ease::Linear));
+    pulse.SetLoops(5);
+    Run(0.25f);
+    EXPECT_NEAR(obj->localScale.x, 1.5f, 1e-3);
+    Tweens::Scale(obj, {0, 0, 0}, 0.5f).From().SetEase(Ease::Linear);
+    Run(0.6f);
+    EXPECT_EQ(obj->localScale, Vec3(1, 1, 1));
+    Run(2);
+    EXPECT_EQ(obj->localScale, Vec3(1, 1, 1)); // the pulse no longer pulls it about
+    EXPECT_FALSE(pulse.IsActive());
+}
+
+TEST_F(TweenTest, AValueSetByCodeBeforeANewFromTweenIsItsRest) {
+    // The press animation sets the captured scale, then plays from a squashed one back to it.
+    obj->localScale = {1, 1, 1};
+    Tweens::Scale(obj, {0, 0, 0}, 1).From().SetEase(Ease::Linear);
+    Run(0.5f);
+    obj->localScale = {1.5f, 1.5f, 1.5f};
+    Tweens::Scale(obj, {1, 1, 1}, 1).From({0.5f, 0.95f, 1}).SetEase(Ease::Linear);
+    Run(1.1f);
+    EXPECT_EQ(obj->localScale, Vec3(1.5f, 1.5f, 1.5f));
+    // Killed with completion, a replacing from-tween jumps to the rest value too.
+    obj->localScale = {1, 1, 1};
+    Tweens::Scale(obj, {0, 0, 0}, 1).From();
+    Run(0.5f);
+    Tweens::Scale(obj, {3, 3, 3}, 1).From().Kill(true);
+    EXPECT_EQ(obj->localScale, Vec3(1, 1, 1));
 }
