@@ -1,16 +1,15 @@
 #include "platform/ContentLoader.h"
 
 #include "platform/Audio.h"
+#include "platform/Json.h"
 #include "platform/Scene.h"
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
-using json = nlohmann::json;
+using json = JsonValue;
 
 namespace {
 // A failure while building, already phrased as "FILE: PATH: expected ...".
@@ -23,10 +22,7 @@ struct Source {
     json objects; // array
 };
 
-std::string Describe(const json& v) {
-    std::string s = v.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string Describe(const json& v) { return v.Describe(); }
 } // namespace
 
 struct SceneContent::Data {
@@ -49,22 +45,26 @@ void Fail(const std::string& file, const std::string& path, const std::string& w
 
 // Resolves "like": a def merged under the object's own keys (objects merge, the rest replaces).
 json Merge(const json& base, const json& over) {
-    if (!base.is_object() || !over.is_object()) return over;
+    if (!base.IsObject() || !over.IsObject()) return over;
     json out = base;
-    for (auto& [k, v] : over.items()) out[k] = out.contains(k) ? Merge(out[k], v) : v;
+    for (size_t i = 0; i < over.size(); ++i) {
+        const std::string& k = over.Keys()[i];
+        const json* mine = out.Find(k);
+        out.Set(k, mine ? Merge(*mine, over[i]) : over[i]);
+    }
     return out;
 }
 
 json ResolveLike(const json& obj, const std::map<std::string, json>& defs, const std::string& file,
                  const std::string& path, int depth = 0) {
-    if (!obj.is_object() || !obj.contains("like")) return obj;
+    if (!obj.IsObject() || !obj.Has("like")) return obj;
     if (depth > 16) Fail(file, path + ".like", "expected a def that does not refer to itself");
-    const json& like = obj["like"];
-    if (!like.is_string()) Fail(file, path + ".like", "expected the name of a def, got " + Describe(like));
-    auto it = defs.find(like.get<std::string>());
+    const json& like = obj.At("like");
+    if (!like.IsString()) Fail(file, path + ".like", "expected the name of a def, got " + Describe(like));
+    auto it = defs.find(like.String());
     if (it == defs.end()) Fail(file, path + ".like", "expected the name of a def, got " + Describe(like));
     json own = obj;
-    own.erase("like");
+    own.Erase("like");
     return Merge(ResolveLike(it->second, defs, file, path, depth + 1), own);
 }
 
@@ -84,44 +84,52 @@ struct Builder {
     std::vector<PendingComponent> pending;
 
     float Number(const json& v, const std::string& path) {
-        if (!v.is_number()) Fail(file, path, "expected a number, got " + Describe(v));
-        return v.get<float>();
+        if (!v.IsNumber()) Fail(file, path, "expected a number, got " + Describe(v));
+        double d = v.Number();
+        if (std::fabs(d) > 3.4e38)
+            Fail(file, path, "expected a number within the range of a float, got " + Describe(v));
+        return static_cast<float>(d);
+    }
+    int32_t Int(const json& v, const std::string& path) {
+        if (!v.IsInteger() || v.Integer() < INT32_MIN || v.Integer() > INT32_MAX)
+            Fail(file, path, "expected an integer, got " + Describe(v));
+        return static_cast<int32_t>(v.Integer());
     }
     Vec2 Pair(const json& v, const std::string& path) {
-        if (!v.is_array() || v.size() != 2) Fail(file, path, "expected [x, y], got " + Describe(v));
+        if (!v.IsArray() || v.size() != 2) Fail(file, path, "expected [x, y], got " + Describe(v));
         return {Number(v[0], path + "[0]"), Number(v[1], path + "[1]")};
     }
     Vec3 Triple(const json& v, const std::string& path) {
-        if (!v.is_array() || (v.size() != 2 && v.size() != 3))
+        if (!v.IsArray() || (v.size() != 2 && v.size() != 3))
             Fail(file, path, "expected [x, y] or [x, y, z], got " + Describe(v));
         return {Number(v[0], path + "[0]"), Number(v[1], path + "[1]"),
                 v.size() == 3 ? Number(v[2], path + "[2]") : 0};
     }
     Color ColorOf(const json& v, const std::string& path) {
-        if (v.is_string()) {
-            std::string s = v.get<std::string>();
+        if (v.IsString()) {
+            std::string s = v.String();
             auto hex = [&](size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f; };
             bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                       s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
             if (!ok) Fail(file, path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Describe(v));
             return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         }
-        if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+        if (!v.IsArray() || (v.size() != 3 && v.size() != 4))
             Fail(file, path, "expected a colour [r, g, b, a] or \"#RRGGBB\", got " + Describe(v));
         return {Number(v[0], path + "[0]"), Number(v[1], path + "[1]"), Number(v[2], path + "[2]"),
                 v.size() == 4 ? Number(v[3], path + "[3]") : 1.0f};
     }
     std::string Text(const json& v, const std::string& path) {
-        if (!v.is_string()) Fail(file, path, "expected a text, got " + Describe(v));
-        return v.get<std::string>();
+        if (!v.IsString()) Fail(file, path, "expected a text, got " + Describe(v));
+        return v.String();
     }
     bool Flag(const json& v, const std::string& path) {
-        if (!v.is_boolean()) Fail(file, path, "expected true or false, got " + Describe(v));
-        return v.get<bool>();
+        if (!v.IsBool()) Fail(file, path, "expected true or false, got " + Describe(v));
+        return v.Bool();
     }
     void CheckKeys(const json& v, const std::string& path, std::initializer_list<const char*> allowed) {
-        if (!v.is_object()) Fail(file, path, "expected an object, got " + Describe(v));
-        for (auto& [k, _] : v.items()) {
+        if (!v.IsObject()) Fail(file, path, "expected an object, got " + Describe(v));
+        for (auto&& [k, _] : v.Members()) {
             bool ok = false;
             for (const char* a : allowed) ok = ok || k == a;
             if (!ok) {
@@ -133,26 +141,26 @@ struct Builder {
     }
 
     std::vector<Binding> Bindings(const json& v, const std::string& path) {
-        if (!v.is_array()) Fail(file, path, "expected a list of calls, got " + Describe(v));
+        if (!v.IsArray()) Fail(file, path, "expected a list of calls, got " + Describe(v));
         std::vector<Binding> out;
         for (size_t i = 0; i < v.size(); ++i) {
             std::string p = path + "[" + std::to_string(i) + "]";
             CheckKeys(v[i], p, {"call", "arg", "text"});
-            if (!v[i].contains("call")) Fail(file, p + ".call", "expected \"Class.Operation\"");
+            if (!v[i].Has("call")) Fail(file, p + ".call", "expected \"Class.Operation\"");
             Binding b;
-            b.target = Text(v[i]["call"], p + ".call");
+            b.target = Text(v[i].At("call"), p + ".call");
             if (b.target.find('.') == std::string::npos)
                 Fail(file, p + ".call", "expected \"Class.Operation\"");
-            if (v[i].contains("arg")) {
-                const json& a = v[i]["arg"];
-                if (a.is_number_integer())
-                    b.arg = std::to_string(a.get<int>());
-                else if (a.is_boolean())
-                    b.arg = a.get<bool>() ? "1" : "0";
+            if (v[i].Has("arg")) {
+                const json& a = v[i].At("arg");
+                if (a.IsInteger())
+                    b.arg = std::to_string(a.Integer());
+                else if (a.IsBool())
+                    b.arg = a.Bool() ? "1" : "0";
                 else
                     b.arg = Text(a, p + ".arg");
             }
-            if (v[i].contains("text")) b.text = Text(v[i]["text"], p + ".text");
+            if (v[i].Has("text")) b.text = Text(v[i].At("text"), p + ".text");
             out.push_back(std::move(b));
         }
         return out;
@@ -162,21 +170,20 @@ struct Builder {
         CheckKeys(v, path,
                   {"picture", "size", "pivot", "sortingOrder", "color", "material", "shape", "ringWidth",
                    "collider", "raycastTarget", "preserveAspect"});
-        if (v.contains("picture")) s.picture = Text(v["picture"], path + ".picture");
-        if (v.contains("size")) s.size = Pair(v["size"], path + ".size");
-        if (v.contains("pivot")) s.pivot = Pair(v["pivot"], path + ".pivot");
-        if (v.contains("sortingOrder")) {
-            if (!v["sortingOrder"].is_number_integer())
-                Fail(file, path + ".sortingOrder", "expected an integer");
-            s.sortingOrder = v["sortingOrder"].get<int>();
+        if (v.Has("picture")) s.picture = Text(v.At("picture"), path + ".picture");
+        if (v.Has("size")) s.size = Pair(v.At("size"), path + ".size");
+        if (v.Has("pivot")) s.pivot = Pair(v.At("pivot"), path + ".pivot");
+        if (v.Has("sortingOrder")) {
+            s.sortingOrder = Int(v.At("sortingOrder"), path + ".sortingOrder");
         }
-        if (v.contains("color")) s.color = ColorOf(v["color"], path + ".color");
-        if (v.contains("material")) {
-            if (!v["material"].is_object()) Fail(file, path + ".material", "expected {\"_Param\": number}");
-            for (auto& [k, x] : v["material"].items()) s.material->Set(k, Number(x, path + ".material." + k));
+        if (v.Has("color")) s.color = ColorOf(v.At("color"), path + ".color");
+        if (v.Has("material")) {
+            if (!v.At("material").IsObject()) Fail(file, path + ".material", "expected {\"_Param\": number}");
+            for (auto&& [k, x] : v.At("material").Members())
+                s.material->Set(k, Number(x, path + ".material." + k));
         }
-        if (v.contains("shape")) {
-            std::string shape = Text(v["shape"], path + ".shape");
+        if (v.Has("shape")) {
+            std::string shape = Text(v.At("shape"), path + ".shape");
             if (shape == "picture")
                 s.shape = SpriteShape::Picture;
             else if (shape == "ring")
@@ -185,13 +192,13 @@ struct Builder {
                 s.shape = SpriteShape::Rect;
             else
                 Fail(file, path + ".shape",
-                     "expected one of picture, ring, rect, got " + Describe(v["shape"]));
+                     "expected one of picture, ring, rect, got " + Describe(v.At("shape")));
         }
-        if (v.contains("ringWidth")) s.ringWidth = Number(v["ringWidth"], path + ".ringWidth");
-        if (v.contains("collider")) s.collider = Flag(v["collider"], path + ".collider");
-        if (v.contains("raycastTarget")) s.raycastTarget = Flag(v["raycastTarget"], path + ".raycastTarget");
-        if (v.contains("preserveAspect"))
-            s.preserveAspect = Flag(v["preserveAspect"], path + ".preserveAspect");
+        if (v.Has("ringWidth")) s.ringWidth = Number(v.At("ringWidth"), path + ".ringWidth");
+        if (v.Has("collider")) s.collider = Flag(v.At("collider"), path + ".collider");
+        if (v.Has("raycastTarget")) s.raycastTarget = Flag(v.At("raycastTarget"), path + ".raycastTarget");
+        if (v.Has("preserveAspect"))
+            s.preserveAspect = Flag(v.At("preserveAspect"), path + ".preserveAspect");
     }
 
     GameObject* Object(const json& raw, GameObject* parent, const std::string& path) {
@@ -199,56 +206,57 @@ struct Builder {
         CheckKeys(v, path,
                   {"name", "active", "position", "scale", "rotation", "ui", "canvas", "sprite", "image",
                    "text", "slider", "button", "animator", "camera", "components", "children"});
-        if (!v.contains("name")) Fail(file, path + ".name", "expected the object's name");
-        std::string name = Text(v["name"], path + ".name");
+        if (!v.Has("name")) Fail(file, path + ".name", "expected the object's name");
+        std::string name = Text(v.At("name"), path + ".name");
         if (name.empty() || name.find('/') != std::string::npos)
-            Fail(file, path + ".name", "expected a name without \"/\", got " + Describe(v["name"]));
+            Fail(file, path + ".name", "expected a name without \"/\", got " + Describe(v.At("name")));
         for (size_t i = 0; parent && i < parent->childCount(); ++i)
             if (parent->child(i)->name == name)
                 Fail(file, path + ".name", "expected a name unique among its siblings");
         GameObject* o = scene.CreateObject(name, parent);
-        if (v.contains("active")) o->SetActive(Flag(v["active"], path + ".active"));
-        if (v.contains("position")) o->localPosition = Triple(v["position"], path + ".position");
-        if (v.contains("scale")) o->localScale = Triple(v["scale"], path + ".scale");
-        if (v.contains("rotation")) {
-            const json& r = v["rotation"];
-            o->localRotation = r.is_number() ? Vec3{0, 0, r.get<float>()} : Triple(r, path + ".rotation");
+        if (v.Has("active")) o->SetActive(Flag(v.At("active"), path + ".active"));
+        if (v.Has("position")) o->localPosition = Triple(v.At("position"), path + ".position");
+        if (v.Has("scale")) o->localScale = Triple(v.At("scale"), path + ".scale");
+        if (v.Has("rotation")) {
+            const json& r = v.At("rotation");
+            o->localRotation =
+                r.IsNumber() ? Vec3{0, 0, Number(r, path + ".rotation")} : Triple(r, path + ".rotation");
         }
-        bool canvas = v.contains("canvas") && Flag(v["canvas"], path + ".canvas");
+        bool canvas = v.Has("canvas") && Flag(v.At("canvas"), path + ".canvas");
         if (canvas && parent) Fail(file, path + ".canvas", "expected the canvas to be a root object");
-        o->isUI = canvas || (parent && parent->isUI) || v.contains("ui");
-        if (v.contains("ui")) {
+        o->isUI = canvas || (parent && parent->isUI) || v.Has("ui");
+        if (v.Has("ui")) {
             if (!o->isUI || !parent || !parent->isUI)
                 Fail(file, path + ".ui", "expected UI elements to be placed under the canvas");
-            CheckKeys(v["ui"], path + ".ui", {"anchor", "size", "stretchWidth"});
-            if (v["ui"].contains("stretchWidth"))
-                o->stretchWidth = Flag(v["ui"]["stretchWidth"], path + ".ui.stretchWidth");
-            if (v["ui"].contains("anchor")) o->anchor = Pair(v["ui"]["anchor"], path + ".ui.anchor");
-            if (v["ui"].contains("size")) o->rectSize = Pair(v["ui"]["size"], path + ".ui.size");
+            CheckKeys(v.At("ui"), path + ".ui", {"anchor", "size", "stretchWidth"});
+            if (v.At("ui").Has("stretchWidth"))
+                o->stretchWidth = Flag(v.At("ui").At("stretchWidth"), path + ".ui.stretchWidth");
+            if (v.At("ui").Has("anchor")) o->anchor = Pair(v.At("ui").At("anchor"), path + ".ui.anchor");
+            if (v.At("ui").Has("size")) o->rectSize = Pair(v.At("ui").At("size"), path + ".ui.size");
         }
-        if (v.contains("sprite")) {
+        if (v.Has("sprite")) {
             if (o->isUI) Fail(file, path + ".sprite", "expected \"image\" for a UI element");
             o->sprite = std::make_unique<Sprite>();
-            SpriteOf(*o->sprite, v["sprite"], path + ".sprite");
+            SpriteOf(*o->sprite, v.At("sprite"), path + ".sprite");
         }
-        if (v.contains("image")) {
+        if (v.Has("image")) {
             if (!o->isUI) Fail(file, path + ".image", "expected \"sprite\" for an object outside the canvas");
             o->sprite = std::make_unique<Sprite>();
-            SpriteOf(*o->sprite, v["image"], path + ".image");
+            SpriteOf(*o->sprite, v.At("image"), path + ".image");
         }
-        if (v.contains("text")) {
+        if (v.Has("text")) {
             if (!o->isUI) Fail(file, path + ".text", "expected texts on UI elements under the canvas");
-            const json& t = v["text"];
+            const json& t = v.At("text");
             std::string p = path + ".text";
             CheckKeys(t, p, {"text", "fontSize", "color", "bold", "align", "outline"});
             o->text = std::make_unique<UIText>();
-            if (t.contains("text")) o->text->text = Text(t["text"], p + ".text");
-            if (t.contains("fontSize")) o->text->fontSize = Number(t["fontSize"], p + ".fontSize");
-            if (t.contains("color")) o->text->color = ColorOf(t["color"], p + ".color");
-            if (t.contains("outline")) o->text->outline = ColorOf(t["outline"], p + ".outline");
-            if (t.contains("bold")) o->text->bold = Flag(t["bold"], p + ".bold");
-            if (t.contains("align")) {
-                std::string a = Text(t["align"], p + ".align");
+            if (t.Has("text")) o->text->text = Text(t.At("text"), p + ".text");
+            if (t.Has("fontSize")) o->text->fontSize = Number(t.At("fontSize"), p + ".fontSize");
+            if (t.Has("color")) o->text->color = ColorOf(t.At("color"), p + ".color");
+            if (t.Has("outline")) o->text->outline = ColorOf(t.At("outline"), p + ".outline");
+            if (t.Has("bold")) o->text->bold = Flag(t.At("bold"), p + ".bold");
+            if (t.Has("align")) {
+                std::string a = Text(t.At("align"), p + ".align");
                 if (a == "left")
                     o->text->align = UIText::Align::Left;
                 else if (a == "center")
@@ -257,90 +265,91 @@ struct Builder {
                     o->text->align = UIText::Align::Right;
                 else
                     Fail(file, p + ".align",
-                         "expected one of left, center, right, got " + Describe(t["align"]));
+                         "expected one of left, center, right, got " + Describe(t.At("align")));
             }
         }
-        if (v.contains("slider")) {
+        if (v.Has("slider")) {
             if (!o->isUI) Fail(file, path + ".slider", "expected sliders on UI elements under the canvas");
-            const json& s = v["slider"];
+            const json& s = v.At("slider");
             std::string p = path + ".slider";
             CheckKeys(s, p, {"value", "min", "max", "track", "fill", "knob", "onValueChanged"});
             o->slider = std::make_unique<Slider>();
-            if (s.contains("value")) o->slider->value = Number(s["value"], p + ".value");
-            if (s.contains("min")) o->slider->minValue = Number(s["min"], p + ".min");
-            if (s.contains("max")) o->slider->maxValue = Number(s["max"], p + ".max");
-            if (s.contains("track")) o->slider->track = Text(s["track"], p + ".track");
-            if (s.contains("fill")) o->slider->fill = Text(s["fill"], p + ".fill");
-            if (s.contains("knob")) o->slider->knob = Text(s["knob"], p + ".knob");
-            if (s.contains("onValueChanged"))
-                o->slider->onValueChanged = Bindings(s["onValueChanged"], p + ".onValueChanged");
+            if (s.Has("value")) o->slider->value = Number(s.At("value"), p + ".value");
+            if (s.Has("min")) o->slider->minValue = Number(s.At("min"), p + ".min");
+            if (s.Has("max")) o->slider->maxValue = Number(s.At("max"), p + ".max");
+            if (s.Has("track")) o->slider->track = Text(s.At("track"), p + ".track");
+            if (s.Has("fill")) o->slider->fill = Text(s.At("fill"), p + ".fill");
+            if (s.Has("knob")) o->slider->knob = Text(s.At("knob"), p + ".knob");
+            if (s.Has("onValueChanged"))
+                o->slider->onValueChanged = Bindings(s.At("onValueChanged"), p + ".onValueChanged");
         }
-        if (v.contains("button")) {
+        if (v.Has("button")) {
             if (!o->isUI) Fail(file, path + ".button", "expected buttons on UI elements under the canvas");
-            const json& b = v["button"];
+            const json& b = v.At("button");
             CheckKeys(b, path + ".button", {"onClick", "interactable"});
             o->button = std::make_unique<Button>();
-            if (b.contains("onClick")) o->button->onClick = Bindings(b["onClick"], path + ".button.onClick");
-            if (b.contains("interactable"))
-                o->button->interactable = Flag(b["interactable"], path + ".button.interactable");
+            if (b.Has("onClick")) o->button->onClick = Bindings(b.At("onClick"), path + ".button.onClick");
+            if (b.Has("interactable"))
+                o->button->interactable = Flag(b.At("interactable"), path + ".button.interactable");
         }
-        if (v.contains("animator")) {
-            const json& a = v["animator"];
+        if (v.Has("animator")) {
+            const json& a = v.At("animator");
             std::string p = path + ".animator";
             CheckKeys(a, p, {"states", "play"});
             o->animator = std::make_unique<Animator>();
-            if (a.contains("states")) {
-                if (!a["states"].is_object()) Fail(file, p + ".states", "expected {\"State\": {...}}");
-                for (auto& [state, sv] : a["states"].items()) {
+            if (a.Has("states")) {
+                if (!a.At("states").IsObject()) Fail(file, p + ".states", "expected {\"State\": {...}}");
+                for (auto&& [state, sv] : a.At("states").Members()) {
                     std::string sp = p + ".states." + state;
                     CheckKeys(sv, sp, {"frames", "fps"});
                     AnimationState st;
-                    if (!sv.contains("frames") || !sv["frames"].is_array() || sv["frames"].empty())
+                    if (!sv.Has("frames") || !sv.At("frames").IsArray() || sv.At("frames").empty())
                         Fail(file, sp + ".frames", "expected a list of pictures");
-                    for (size_t i = 0; i < sv["frames"].size(); ++i)
-                        st.frames.push_back(Text(sv["frames"][i], sp + ".frames[" + std::to_string(i) + "]"));
-                    if (sv.contains("fps")) st.fps = Number(sv["fps"], sp + ".fps");
+                    for (size_t i = 0; i < sv.At("frames").size(); ++i)
+                        st.frames.push_back(
+                            Text(sv.At("frames")[i], sp + ".frames[" + std::to_string(i) + "]"));
+                    if (sv.Has("fps")) st.fps = Number(sv.At("fps"), sp + ".fps");
                     o->animator->states[state] = st;
                 }
             }
-            if (a.contains("play")) {
-                std::string state = Text(a["play"], p + ".play");
+            if (a.Has("play")) {
+                std::string state = Text(a.At("play"), p + ".play");
                 if (!o->animator->states.count(state)) Fail(file, p + ".play", "expected one of the states");
                 o->animator->Play(state);
             }
             if (!o->sprite) Fail(file, p, "expected a sprite or image on the object to animate");
             if (const std::string* frame = o->animator->CurrentFrame()) o->sprite->picture = *frame;
         }
-        if (v.contains("camera")) {
-            CheckKeys(v["camera"], path + ".camera", {"orthographicSize"});
+        if (v.Has("camera")) {
+            CheckKeys(v.At("camera"), path + ".camera", {"orthographicSize"});
             o->camera = std::make_unique<Camera>();
-            if (v["camera"].contains("orthographicSize"))
+            if (v.At("camera").Has("orthographicSize"))
                 o->camera->orthographicSize =
-                    Number(v["camera"]["orthographicSize"], path + ".camera.orthographicSize");
+                    Number(v.At("camera").At("orthographicSize"), path + ".camera.orthographicSize");
         }
-        if (v.contains("components")) {
-            const json& cs = v["components"];
-            if (!cs.is_array()) Fail(file, path + ".components", "expected a list of components");
+        if (v.Has("components")) {
+            const json& cs = v.At("components");
+            if (!cs.IsArray()) Fail(file, path + ".components", "expected a list of components");
             for (size_t i = 0; i < cs.size(); ++i) {
                 std::string p = path + ".components[" + std::to_string(i) + "]";
-                if (!cs[i].is_object() || !cs[i].contains("type") || !cs[i]["type"].is_string())
+                if (!cs[i].IsObject() || !cs[i].Has("type") || !cs[i].At("type").IsString())
                     Fail(file, p + ".type", "expected the component's class name");
-                std::string type = cs[i]["type"].get<std::string>();
+                std::string type = cs[i].At("type").String();
                 std::unique_ptr<Component> c = type == AudioChannel::kTypeName
                                                    ? std::unique_ptr<Component>(new AudioChannel())
                                                    : registry.Create(type);
                 if (!c)
                     Fail(file, p + ".type",
-                         "expected a known component class, got " + Describe(cs[i]["type"]));
+                         "expected a known component class, got " + Describe(cs[i].At("type")));
                 Component* raw = o->AddComponent(std::move(c));
                 json fields = cs[i];
-                fields.erase("type");
+                fields.Erase("type");
                 pending.push_back({raw, o, std::move(fields), p, file});
             }
         }
-        if (v.contains("children")) {
-            const json& ch = v["children"];
-            if (!ch.is_array()) Fail(file, path + ".children", "expected a list of objects");
+        if (v.Has("children")) {
+            const json& ch = v.At("children");
+            if (!ch.IsArray()) Fail(file, path + ".children", "expected a list of objects");
             for (size_t i = 0; i < ch.size(); ++i)
                 Object(ch[i], o, path + ".children[" + std::to_string(i) + "]");
         }
@@ -367,8 +376,7 @@ struct Builder {
     void Value(const json& v, void* ptr, const TypeInfo* t, GameObject* owner, const std::string& path) {
         switch (t->kind) {
         case Kind::Int:
-            if (!v.is_number_integer()) Fail(file, path, "expected an integer, got " + Describe(v));
-            *static_cast<int32_t*>(ptr) = v.get<int32_t>();
+            *static_cast<int32_t*>(ptr) = Int(v, path);
             break;
         case Kind::Float:
             *static_cast<float*>(ptr) = Number(v, path);
@@ -387,9 +395,10 @@ struct Builder {
             break;
         case Kind::Enum: {
             int32_t value = 0;
-            bool ok = (v.is_string() && t->enumInfo->Parse(v.get<std::string>(), value)) ||
-                      (v.is_number_integer() && t->enumInfo->Has(v.get<int32_t>()) &&
-                       (value = v.get<int32_t>(), true));
+            bool ok = (v.IsString() && t->enumInfo->Parse(v.String(), value)) ||
+                      (v.IsInteger() && v.Integer() >= INT32_MIN && v.Integer() <= INT32_MAX &&
+                       t->enumInfo->Has(static_cast<int32_t>(v.Integer())) &&
+                       (value = static_cast<int32_t>(v.Integer()), true));
             if (!ok) {
                 std::string names;
                 for (const auto& m : t->enumInfo->members)
@@ -400,23 +409,22 @@ struct Builder {
             break;
         }
         case Kind::Object:
-            if (v.is_null())
+            if (v.IsNull())
                 *static_cast<GameObject**>(ptr) = nullptr;
             else
                 *static_cast<GameObject**>(ptr) = Resolve(Text(v, path), owner, path);
             break;
         case Kind::Component:
-            if (v.is_null()) {
+            if (v.IsNull()) {
                 t->setComponentFrom(ptr, nullptr);
             } else {
                 GameObject* target = Resolve(Text(v, path), owner, path);
                 if (!t->setComponentFrom(ptr, target))
-                    Fail(file, path,
-                         "expected an object with a " + t->name + ", got \"" + v.get<std::string>() + "\"");
+                    Fail(file, path, "expected an object with a " + t->name + ", got \"" + v.String() + "\"");
             }
             break;
         case Kind::List:
-            if (!v.is_array()) Fail(file, path, "expected a list, got " + Describe(v));
+            if (!v.IsArray()) Fail(file, path, "expected a list, got " + Describe(v));
             if (!t->resize(ptr, v.size()))
                 Fail(file, path, "expected exactly " + std::to_string(t->size(ptr)) + " entries");
             for (size_t i = 0; i < v.size(); ++i)
@@ -432,10 +440,8 @@ struct Builder {
 
     void Fields(const json& v, void* record, const TypeInfo* t, GameObject* owner, const std::string& path,
                 Component* component = nullptr) {
-        if (!v.is_object()) Fail(file, path, "expected an object, got " + Describe(v));
-        for (auto& item : v.items()) {
-            const std::string& key = item.key();
-            const json& value = item.value();
+        if (!v.IsObject()) Fail(file, path, "expected an object, got " + Describe(v));
+        for (auto&& [key, value] : v.Members()) {
             FieldRef f;
             auto visit = [&](const char* n, void* p, const TypeInfo* ft) {
                 if (!f && key == n) f = {p, ft};
@@ -461,20 +467,9 @@ struct Builder {
 };
 
 bool ReadJson(const std::string& path, json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        out = json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-        error = path + ": $: expected valid JSON (" + e.what() + ")";
-        return false;
-    }
-    return true;
+    if (ReadJsonFile(path, out, error)) return true;
+    error = path + ": " + error;
+    return false;
 }
 } // namespace
 
@@ -484,33 +479,33 @@ bool SceneContent::Read(const std::string& contentDir, std::string& error) {
     json main;
     if (!ReadJson(dir + "main.json", main, error)) return false;
     std::vector<std::pair<std::string, json>> files{{"main.json", main}};
-    if (!main.is_object()) {
+    if (!main.IsObject()) {
         error = dir + "main.json: $: expected an object";
         return false;
     }
-    if (main.contains("include")) {
-        if (!main["include"].is_array()) {
+    if (main.Has("include")) {
+        if (!main.At("include").IsArray()) {
             error = dir + "main.json: $.include: expected a list of file names";
             return false;
         }
-        for (size_t i = 0; i < main["include"].size(); ++i) {
-            const json& name = main["include"][i];
-            if (!name.is_string()) {
+        for (size_t i = 0; i < main.At("include").size(); ++i) {
+            const json& name = main.At("include")[i];
+            if (!name.IsString()) {
                 error = dir + "main.json: $.include[" + std::to_string(i) + "]: expected a file name";
                 return false;
             }
             json part;
-            if (!ReadJson(dir + name.get<std::string>(), part, error)) return false;
-            files.emplace_back(name.get<std::string>(), std::move(part));
+            if (!ReadJson(dir + name.String(), part, error)) return false;
+            files.emplace_back(name.String(), std::move(part));
         }
     }
     for (auto& [name, j] : files) {
         std::string file = dir + name;
-        if (!j.is_object()) {
+        if (!j.IsObject()) {
             error = file + ": $: expected an object";
             return false;
         }
-        for (auto& [k, v] : j.items()) {
+        for (auto&& [k, v] : j.Members()) {
             if (k != "include" && k != "defs" && k != "objects") {
                 error = file + ": $." + k + ": unknown key; expected one of include, defs, objects";
                 return false;
@@ -520,12 +515,12 @@ bool SceneContent::Read(const std::string& contentDir, std::string& error) {
                 return false;
             }
         }
-        if (j.contains("defs")) {
-            if (!j["defs"].is_object()) {
+        if (j.Has("defs")) {
+            if (!j.At("defs").IsObject()) {
                 error = file + ": $.defs: expected an object of named objects";
                 return false;
             }
-            for (auto& [k, v] : j["defs"].items()) {
+            for (auto&& [k, v] : j.At("defs").Members()) {
                 if (data_->defs.count(k)) { // the same name in two files would silently replace one
                     error = file + ": $.defs." + k + ": expected a def name not used by another file";
                     return false;
@@ -533,12 +528,12 @@ bool SceneContent::Read(const std::string& contentDir, std::string& error) {
                 data_->defs[k] = v;
             }
         }
-        if (j.contains("objects")) {
-            if (!j["objects"].is_array()) {
+        if (j.Has("objects")) {
+            if (!j.At("objects").IsArray()) {
                 error = file + ": $.objects: expected a list of objects";
                 return false;
             }
-            data_->sources.push_back({file, j["objects"]});
+            data_->sources.push_back({file, j.At("objects")});
         }
     }
     return true;

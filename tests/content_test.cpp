@@ -64,7 +64,7 @@ TEST(ContentLoader, BadContentNamesFileJsonPathAndExpectation) {
         const char* expected; // a part of the message
     };
     const Case cases[] = {
-        {"{\"objects\": [", "main.json: $: expected valid JSON"},
+        {"{\"objects\": [", "main.json: $.objects[0]: expected a JSON value, got the end of the text"},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "main.json: $.objects[0].colour: unknown key"},
         {R"({"objects": [{"name": "A", "position": "up"}]})", "$.objects[0].position: expected [x, y]"},
         {R"({"objects": [{"name": "A", "components": [{"type": "UIManager", "m_SelectedMenu": "Lunch"}]}]})",
@@ -85,6 +85,13 @@ TEST(ContentLoader, BadContentNamesFileJsonPathAndExpectation) {
         {R"({"objects": [{"like": "Nope", "name": "A"}]})", "$.objects[0].like: expected the name of a def"},
         {R"({"include": ["extra.json"], "defs": {"Box": {"name": "b"}}, "objects": []})",
          "extra.json: $.defs.Box: expected a def name not used by another file"},
+        // Numbers beyond what their field holds stop with a message, never abort or wrap.
+        {R"({"objects": [{"name": "A", "position": [1e400, 0]}]})",
+         "main.json: $.objects[0].position[0]: expected a number within the range of a double"},
+        {R"({"objects": [{"name": "A", "position": [0, -1e39]}]})",
+         "main.json: $.objects[0].position[1]: expected a number within the range of a float"},
+        {R"({"objects": [{"name": "A", "sprite": {"sortingOrder": 4294967296}}]})",
+         "main.json: $.objects[0].sprite.sortingOrder: expected an integer"},
     };
     for (const auto& c : cases) {
         ContentFixture f;

@@ -3,7 +3,7 @@
 #include "platform/synth/Synth.h"
 #include "platform/synth/SynthModel.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/Json.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,7 +19,7 @@
 namespace so::synth {
 namespace {
 
-using nlohmann::json;
+using json = JsonValue;
 using namespace detail;
 
 constexpr size_t kMaxText = 1 << 20;     // bytes of description
@@ -110,48 +110,47 @@ public:
     }
 
     bool Object(const json& j, const std::string& path, Keys allowed) {
-        if (!j.is_object()) return Fail(path, "expected an object with keys from " + Join(allowed));
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (!Contains(allowed, it.key()))
-                return Fail(path + "." + it.key(), "unknown key; expected one of " + Join(allowed));
+        if (!j.IsObject()) return Fail(path, "expected an object with keys from " + Join(allowed));
+        for (const std::string& key : j.Keys())
+            if (!Contains(allowed, key))
+                return Fail(path + "." + key, "unknown key; expected one of " + Join(allowed));
         return true;
     }
 
     // An optional number in [lo, hi] (required when required is set); absent leaves out alone.
     bool Number(const json& obj, const std::string& path, const char* key, double lo, double hi, double& out,
                 bool required = false) {
-        auto it = obj.find(key);
+        const json* it = obj.Find(key);
         const std::string range = "expected a number from " + Num(lo) + " to " + Num(hi);
-        if (it == obj.end()) return required ? Fail(path + "." + key, range) : true;
-        if (!it->is_number()) return Fail(path + "." + key, range);
-        double v = it->get<double>();
+        if (!it) return required ? Fail(path + "." + key, range) : true;
+        if (!it->IsNumber()) return Fail(path + "." + key, range);
+        double v = it->Number();
         if (!(v >= lo && v <= hi)) return Fail(path + "." + key, range);
         out = v;
         return true;
     }
 
     bool Pitch(const json& obj, const std::string& path, const char* key, double& out) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return true;
+        const json* it = obj.Find(key);
+        if (!it) return true;
         const std::string what = "expected a frequency from 10 to 20000 Hz or a note name like C4, F#3, Bb2";
-        if (it->is_number()) {
-            double v = it->get<double>();
+        if (it->IsNumber()) {
+            double v = it->Number();
             if (!(v >= 10 && v <= 20000)) return Fail(path + "." + key, what);
             out = v;
             return true;
         }
-        if (!it->is_string() || !NoteFrequency(it->get_ref<const std::string&>(), out))
-            return Fail(path + "." + key, what);
+        if (!it->IsString() || !NoteFrequency(it->String(), out)) return Fail(path + "." + key, what);
         return true;
     }
 
     bool Sound(const json& j, const std::string& path, Layer& l) {
-        auto wave = j.find("wave");
+        const json* wave = j.Find("wave");
         static const char* kWaves[] = {"sine", "square", "triangle", "saw", "noise"};
         int w = -1;
-        if (wave != j.end() && wave->is_string())
+        if (wave && wave->IsString())
             for (int i = 0; i < 5; ++i)
-                if (*wave == kWaves[i]) w = i;
+                if (wave->String() == kWaves[i]) w = i;
         if (w < 0) return Fail(path + ".wave", "expected one of sine, square, triangle, saw, noise");
         l.wave = static_cast<Wave>(w);
         if (!Number(j, path, "ratio", 0.01, 32, l.ratio) ||
@@ -161,14 +160,14 @@ public:
             !Number(j, path, "lowpassEnv", 0, 32, l.lowpassEnv) || !Number(j, path, "q", 0.5, 20, l.q) ||
             !Number(j, path, "highpass", 20, 20000, l.highpass))
             return false;
-        if (auto env = j.find("env"); env != j.end()) {
+        if (const json* env = j.Find("env"); env) {
             const std::string p = path + ".env";
             if (!Object(*env, p, {"a", "d", "s", "r"}) || !Number(*env, p, "a", 0, 10, l.env.attack) ||
                 !Number(*env, p, "d", 0, 10, l.env.decay) || !Number(*env, p, "s", 0, 1, l.env.sustain) ||
                 !Number(*env, p, "r", 0, 10, l.env.release))
                 return false;
         }
-        if (auto vib = j.find("vibrato"); vib != j.end()) {
+        if (const json* vib = j.Find("vibrato"); vib) {
             const std::string p = path + ".vibrato";
             if (!Object(*vib, p, {"rate", "depth"}) ||
                 !Number(*vib, p, "rate", 0.1, 20, l.vibratoRate, true) ||
@@ -179,15 +178,16 @@ public:
     }
 
     bool Instruments(const json& j, Description& d) {
-        if (!j.is_object()) return Fail("$.instruments", "expected an object of name: [layer, ...]");
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& name = it.key();
+        if (!j.IsObject()) return Fail("$.instruments", "expected an object of name: [layer, ...]");
+        for (size_t m = 0; m < j.size(); ++m) {
+            const std::string& name = j.Keys()[m];
+            const json* it = &j[m];
             bool good = !name.empty() && name.size() <= 40;
             for (char c : name)
                 good = good && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
             if (!good) return Fail("$.instruments", "expected instrument names of letters, digits, _ or -");
             const std::string path = "$.instruments." + name;
-            if (!it->is_array() || it->empty() || it->size() > 16)
+            if (!it->IsArray() || it->empty() || it->size() > 16)
                 return Fail(path, "expected an array of 1 to 16 layers");
             Instrument inst;
             for (size_t i = 0; i < it->size(); ++i) {
@@ -208,8 +208,8 @@ public:
     }
 
     bool InstrumentRef(const json& obj, const std::string& path, int& index) {
-        auto v = obj.find("instrument");
-        auto it = v != obj.end() && v->is_string() ? names_.find(v->get<std::string>()) : names_.end();
+        const json* v = obj.Find("instrument");
+        auto it = v && v->IsString() ? names_.find(v->String()) : names_.end();
         if (it == names_.end()) {
             std::string known;
             for (const auto& [name, i] : names_) known += (known.empty() ? "" : ", ") + name;
@@ -222,7 +222,7 @@ public:
     }
 
     bool Voices(const json& j, Description& d) {
-        if (!j.is_array()) return Fail("$.voices", "expected an array of voices");
+        if (!j.IsArray()) return Fail("$.voices", "expected an array of voices");
         Keys keys = {"start",      "dur",     "freq",       "to",     "glide",    "vol",
                      "instrument", "wave",    "ratio",      "detune", "env",      "bend",
                      "bendTime",   "lowpass", "lowpassEnv", "q",      "highpass", "vibrato"};
@@ -237,10 +237,10 @@ public:
                 !Pitch(v, path, "to", n.glideTo) || !Number(v, path, "glide", 0.001, kMaxLength, n.glideTime))
                 return false;
             bool pitched = true;
-            if (v.contains("instrument")) {
-                for (auto it = v.begin(); it != v.end(); ++it)
-                    if (Contains(kSoundKeys, it.key()))
-                        return Fail(path + "." + it.key(), "expected no sound keys beside instrument");
+            if (v.Has("instrument")) {
+                for (const std::string& key : v.Keys())
+                    if (Contains(kSoundKeys, key))
+                        return Fail(path + "." + key, "expected no sound keys beside instrument");
                 if (!InstrumentRef(v, path, n.instrument)) return false;
             } else {
                 Layer l;
@@ -250,11 +250,11 @@ public:
                 d.instruments.push_back({l});
             }
             if (n.freq == 0) {
-                if (pitched && !v.contains("instrument"))
+                if (pitched && !v.Has("instrument"))
                     return Fail(path + ".freq", "expected a frequency in Hz or a note name like C4");
                 n.freq = kMiddleC;
             }
-            if (v.contains("glide") && !v.contains("to"))
+            if (v.Has("glide") && !v.Has("to"))
                 return Fail(path + ".glide", "expected only beside to (the pitch to glide to)");
             if (n.glideTo > 0 && n.glideTime == 0) n.glideTime = n.gate;
             d.notes.push_back(n);
@@ -305,7 +305,7 @@ public:
     }
 
     bool Tracks(const json& j, double bpm, Description& d, double& loopBeats) {
-        if (!j.is_array()) return Fail("$.tracks", "expected an array of tracks");
+        if (!j.IsArray()) return Fail("$.tracks", "expected an array of tracks");
         struct Track {
             std::vector<Step> steps;
             double beats = 0, vol = 1, gate = 0.9;
@@ -321,18 +321,18 @@ public:
                 !Number(t, tr.path, "vol", 0, 4, tr.vol) || !Number(t, tr.path, "gate", 0.05, 1, tr.gate) ||
                 !InstrumentRef(t, tr.path, tr.instrument))
                 return false;
-            auto notes = t.find("notes");
+            const json* notes = t.Find("notes");
             const std::string np = tr.path + ".notes";
             const char* what = "expected a string of NOTE:BEATS tokens (or an array of them)";
-            if (notes == t.end()) return Fail(np, what);
-            if (notes->is_string()) {
-                if (!Notes(notes->get_ref<const std::string&>(), np, tr.steps)) return false;
-            } else if (notes->is_array()) {
+            if (!notes) return Fail(np, what);
+            if (notes->IsString()) {
+                if (!Notes(notes->String(), np, tr.steps)) return false;
+            } else if (notes->IsArray()) {
                 for (size_t k = 0; k < notes->size(); ++k) {
                     const json& line = (*notes)[k];
                     const std::string lp = np + "[" + std::to_string(k) + "]";
-                    if (!line.is_string()) return Fail(lp, what);
-                    if (!Notes(line.get_ref<const std::string&>(), lp, tr.steps)) return false;
+                    if (!line.IsString()) return Fail(lp, what);
+                    if (!Notes(line.String(), lp, tr.steps)) return false;
                 }
             } else {
                 return Fail(np, what);
@@ -379,23 +379,23 @@ public:
     bool Parse(const json& j, Description& d) {
         if (!Object(j, "$", {"about", "loop", "bpm", "length", "peak", "instruments", "voices", "tracks"}))
             return false;
-        if (auto about = j.find("about"); about != j.end() && !about->is_string())
+        if (const json* about = j.Find("about"); about && !about->IsString())
             return Fail("$.about", "expected a string");
-        if (auto loop = j.find("loop"); loop != j.end()) {
-            if (!loop->is_boolean()) return Fail("$.loop", "expected true or false");
-            d.loop = loop->get<bool>();
+        if (const json* loop = j.Find("loop"); loop) {
+            if (!loop->IsBool()) return Fail("$.loop", "expected true or false");
+            d.loop = loop->Bool();
         }
         double length = 0, bpm = 0;
         if (!Number(j, "$", "length", 0.001, kMaxLength, length) ||
             !Number(j, "$", "peak", 0.01, 0.95, d.peak))
             return false;
-        if (!j.contains("voices") && !j.contains("tracks")) return Fail("$", "expected voices or tracks");
-        if (j.contains("tracks") && !Number(j, "$", "bpm", 20, 300, bpm, true)) return false;
-        if (!j.contains("tracks") && !Number(j, "$", "bpm", 20, 300, bpm)) return false;
-        if (auto it = j.find("instruments"); it != j.end() && !Instruments(*it, d)) return false;
-        if (auto it = j.find("voices"); it != j.end() && !Voices(*it, d)) return false;
+        if (!j.Has("voices") && !j.Has("tracks")) return Fail("$", "expected voices or tracks");
+        if (j.Has("tracks") && !Number(j, "$", "bpm", 20, 300, bpm, true)) return false;
+        if (!j.Has("tracks") && !Number(j, "$", "bpm", 20, 300, bpm)) return false;
+        if (const json* it = j.Find("instruments"); it && !Instruments(*it, d)) return false;
+        if (const json* it = j.Find("voices"); it && !Voices(*it, d)) return false;
         double loopBeats = 0;
-        if (auto it = j.find("tracks"); it != j.end() && !Tracks(*it, bpm, d, loopBeats)) return false;
+        if (const json* it = j.Find("tracks"); it && !Tracks(*it, bpm, d, loopBeats)) return false;
 
         double work = 0, end = 0;
         for (const Note& n : d.notes) {
@@ -424,29 +424,6 @@ private:
     std::map<std::string, int> names_;
 };
 
-// Collects the message of a JSON syntax error without exceptions.
-struct SyntaxError : nlohmann::json_sax<json> {
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        message = ex.what();
-        if (message.rfind("[json.exception", 0) == 0 && message.find("] ") != std::string::npos)
-            message = message.substr(message.find("] ") + 2);
-        return false;
-    }
-};
-
 void OneLine(std::string& s) {
     for (char& c : s)
         if (c == '\n' || c == '\r') c = ' ';
@@ -461,12 +438,10 @@ bool Render(const std::string& text, int sampleRate, Clip& out, std::string& err
         error = "$: expected at most 1 MiB of text";
         return false;
     }
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        SyntaxError sax;
-        json::sax_parse(text, &sax);
-        error = "$: expected valid JSON (" +
-                (sax.message.empty() ? std::string("syntax error") : sax.message) + ")";
+    json j;
+    std::string syntax;
+    if (!ParseJson(text, j, syntax, JsonLimits{kMaxText, 64})) {
+        error = "$: expected valid JSON (" + syntax + ")";
         OneLine(error);
         return false;
     }
