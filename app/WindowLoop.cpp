@@ -20,8 +20,7 @@ WindowLoop::WindowLoop(GameApp& app, sdl::Window& window)
     events_.onBack = [this] { CallIfPresent(app_.engine(), "UIManager.OnBtnBackClick"); };
     events_.onFocusLost = [this] {
         UIManager* ui = UIManager::Instance();
-        if (ui && ui->m_SelectedMenu == EnumMenus::GamePlay)
-            CallIfPresent(app_.engine(), "UIManager.OnBtnPause");
+        if (ui && ui->InPlay()) CallIfPresent(app_.engine(), "UIManager.OnBtnPause");
     };
     events_.onClose = [this] { running_ = false; };
 }

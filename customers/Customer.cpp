@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Tween.h"
 #include "screens/UIManager.h"
+#include "screens/Visibility.h"
 
 namespace {
 // The order point a customer uses, or nullptr when its index is out of the list.
@@ -26,16 +27,13 @@ void Tint(GameObject* obj, const Color& color) {
 }
 } // namespace
 
-void Customer::Start() {
-    if (m_OrderCartObj) m_OrderCartObj->SetActive(false);
-}
+void Customer::Start() { vis::Hide(m_OrderCartObj); }
 
 void Customer::Update() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     // Other menus (paused, a dialog, a tutorial step) freeze the walk and the patience.
-    if (ui->m_SelectedMenu == EnumMenus::GamePlay || ui->m_SelectedMenu == EnumMenus::LevelComplete)
-        CustomerBehaviour();
+    if (ui->CustomersMove()) CustomerBehaviour();
 }
 
 void Customer::PlayAnimation(const char* state) {
@@ -76,7 +74,7 @@ void Customer::CustomerDone() {
 }
 
 void Customer::SetWalkBackState() {
-    if (m_OrderCartObj) m_OrderCartObj->SetActive(false);
+    vis::Hide(m_OrderCartObj);
     m_CustomerState = EnumCustomerStates::WALKING_BACK;
     PlayAnimation("Walk");
 
@@ -95,7 +93,7 @@ void Customer::SetWalkBackState() {
 }
 
 void Customer::OnLevelComplete() {
-    if (m_OrderCartObj) m_OrderCartObj->SetActive(false);
+    vis::Hide(m_OrderCartObj);
     if (UIManager* ui = UIManager::Instance()) ui->SelectMenu(static_cast<int>(EnumMenus::LevelComplete));
 }
 
@@ -118,7 +116,7 @@ void Customer::CustomerBehaviour() {
         m_LerpMoveValue = 0;
         PlayAnimation("Idle");
         Tint(m_ImgTimerSprite, Color::Green());
-        if (m_ImgDiamondOrderCart) m_ImgDiamondOrderCart->SetActive(true);
+        vis::Show(m_ImgDiamondOrderCart);
         if (m_OrderCartObj) {
             m_OrderCartObj->SetActive(true);
             m_OrderCartObj->localScale = {1, 1, 1};
@@ -135,7 +133,7 @@ void Customer::CustomerBehaviour() {
             PlayAnimation("Sad");
             m_CustomerState = EnumCustomerStates::WAITING_SAD;
             Tint(m_ImgTimerSprite, Color::Red());
-            if (m_ImgDiamondOrderCart) m_ImgDiamondOrderCart->SetActive(false);
+            vis::Hide(m_ImgDiamondOrderCart);
         }
         break;
 

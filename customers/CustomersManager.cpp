@@ -14,11 +14,6 @@
 #include <algorithm>
 
 namespace {
-Restaurant* SelectedRestaurant() {
-    ResturantManager* rm = ResturantManager::Instance();
-    return rm ? rm->m_selectedRestaurant : nullptr;
-}
-
 GameObject* CartSlot(const Customer& c, int k) {
     return c.m_OrderCartObj && k >= 0 ? c.m_OrderCartObj->child(static_cast<size_t>(k)) : nullptr;
 }
@@ -114,7 +109,7 @@ void CustomersManager::Start() { AssignIdsToCustomers(); }
 
 void CustomersManager::Update() {
     UIManager* ui = UIManager::Instance();
-    if (ui && ui->m_SelectedMenu == EnumMenus::GamePlay) GenerateCustomer();
+    if (ui && ui->InPlay()) GenerateCustomer();
 }
 
 void CustomersManager::AssignIdsToCustomers() {
@@ -165,7 +160,7 @@ int CustomersManager::GetNewCustomerIndex() {
 void CustomersManager::CreateOrderToAddCustomersCart(int CustomerIndex) {
     if (CustomerIndex < 0 || static_cast<size_t>(CustomerIndex) >= m_Customers.size()) return;
     Customer* c = m_Customers[static_cast<size_t>(CustomerIndex)];
-    Restaurant* restaurant = SelectedRestaurant();
+    Restaurant* restaurant = ResturantManager::Selected();
     Level* level = LevelsManager::SelectedLevel();
     if (!c || !restaurant || !level) return;
 

@@ -10,11 +10,6 @@
 #include <cstdio>
 
 namespace {
-Restaurant* SelectedRestaurant() {
-    ResturantManager* rm = ResturantManager::Instance();
-    return rm ? rm->m_selectedRestaurant : nullptr;
-}
-
 void RaiseLevelFailed(EnumDialogueBoxes dialog) {
     if (UIManager* ui = UIManager::Instance()) ui->SelectDialogueBoxLevelFailed(static_cast<int>(dialog));
 }
@@ -23,7 +18,7 @@ void RaiseLevelFailed(EnumDialogueBoxes dialog) {
 LevelsManager* LevelsManager::Instance() { return FindManager<LevelsManager>(); }
 
 Level* LevelsManager::SelectedLevel() {
-    Restaurant* r = SelectedRestaurant();
+    Restaurant* r = ResturantManager::Selected();
     return r ? r->m_SelectedLevel : nullptr;
 }
 
@@ -38,13 +33,12 @@ const std::vector<Operation>* LevelsManager::Operations() const {
 void LevelsManager::Update() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    if (ui->m_SelectedMenu == EnumMenus::GamePlay) LevelTimeCounter();
-    if (ui->m_SelectedMenu == EnumMenus::GamePlay || ui->m_SelectedMenu == EnumMenus::LevelComplete)
-        SetCustomerProgressImageScale(-1);
+    if (ui->InPlay()) LevelTimeCounter();
+    if (ui->CustomersMove()) SetCustomerProgressImageScale(-1);
 }
 
 void LevelsManager::OnLevelSelection() {
-    Restaurant* r = SelectedRestaurant();
+    Restaurant* r = ResturantManager::Selected();
     Level* level = SelectedLevel();
     if (!r || !level) return;
     std::vector<FoodItem>& choices = r->m_OrdersChoice.m_FoodItems.Items();

@@ -32,13 +32,13 @@ void ClickOnSprite::OnTap() {
     CaptureScale();
     UIManager* ui = UIManager::Instance();
     // During a tutorial step only the step's own object counts, and its tap ends the step.
-    if (ui && ui->m_SelectedMenu == EnumMenus::Tutorial) {
+    if (ui && ui->InTutorialStep()) {
         TutorialManager* tutorial = TutorialManager::Instance();
         if (!tutorial || !tutorial->MatchClickedItem(gameObject())) return;
         tutorial->EndTutorialSpriteObject();
     }
     Log::Info("Sprite Clicked");
-    if (ui && ui->m_SelectedDialogueBox != EnumDialogueBoxes::NONE) return;
+    if (ui && ui->DialogOpen()) return;
 
     InputManager* input = InputManager::Instance();
     if (!input) return;

@@ -201,7 +201,7 @@ Answer Handle(enumInputTypes InputType, EnumClickIds ClickID, EnumFoodItems enum
     UIManager* ui = UIManager::Instance();
     if (!ui) return Answer::Quiet;
     const EnumMenus menu = ui->m_SelectedMenu;
-    const bool inPlay = menu == EnumMenus::GamePlay || menu == EnumMenus::Tutorial;
+    const bool inPlay = ui->TakesKitchenTaps();
 
     if (InputType == enumInputTypes::MenuRestaurantSelection) {
         if (menu != EnumMenus::ResturantSelection) return Answer::Quiet;
@@ -209,8 +209,7 @@ Answer Handle(enumInputTypes InputType, EnumClickIds ClickID, EnumFoodItems enum
         return Answer::Acted;
     }
     if (!inPlay) return Answer::Quiet;
-    ResturantManager* rm = ResturantManager::Instance();
-    Restaurant* r = rm ? rm->m_selectedRestaurant : nullptr;
+    Restaurant* r = ResturantManager::Selected();
     if (!r) return Answer::Quiet;
     switch (InputType) {
     case enumInputTypes::RawFood:

@@ -2,22 +2,23 @@
 
 #include "audio/SoundsManager.h"
 #include "kitchen/InputManager.h"
+#include "kitchen/Locks.h"
 #include "kitchen/OrderChoices.h"
 #include "kitchen/ResturantManager.h"
 #include "platform/Engine.h"
+#include "save/GlobalInfo.h"
 #include "save/PlayerPrefsManager.h"
 #include "screens/UIManager.h"
+#include "screens/Visibility.h"
 #include "tutorial/TutorialManager.h"
 
 #include <memory>
 #include <string>
 
-namespace {
-void Show(GameObject* o, bool on = true) {
-    if (o) o->SetActive(on);
-}
-void Hide(GameObject* o) { Show(o, false); }
+using vis::Hide;
+using vis::Show;
 
+namespace {
 void PlayCookerSound(EnumSounds kind) {
     if (SoundsManager* s = SoundsManager::Instance()) s->PlaySound(kind, s->m_SoundSourceCookerDone);
 }
@@ -57,8 +58,7 @@ GameObject* BurningTemplate() {
 
 bool PlayIsRunning() {
     UIManager* ui = UIManager::Instance();
-    return ui && ui->m_SelectedMenu == EnumMenus::GamePlay &&
-           ui->m_SelectedDialogueBox == EnumDialogueBoxes::NONE;
+    return ui && ui->KitchenRuns();
 }
 } // namespace
 
@@ -243,9 +243,8 @@ int StoredCount(EnumUpgradeID group, EnumRestaurantNames restaurant, int count) 
 
 // Walks one list: every change of group reads that group's stored count; each member while the
 // count lasts is unlocked. The current group carries over from one list to the next.
-template <class T, class Unlock>
-void ApplyStoredCounts(std::vector<T>& list, EnumUpgradeID& group, EnumRestaurantNames restaurant,
-                       Unlock unlock) {
+template <class T>
+void ApplyStoredCounts(std::vector<T>& list, EnumUpgradeID& group, EnumRestaurantNames restaurant) {
     int count = 0;
     for (T& member : list) {
         if (member.m_UpgradeID != group) {
@@ -253,22 +252,58 @@ void ApplyStoredCounts(std::vector<T>& list, EnumUpgradeID& group, EnumRestauran
             count = StoredCount(group, restaurant, count);
         }
         if (count >= 1) {
-            unlock(member);
+            locks::Unlock(member);
             --count;
         }
     }
 }
+
+// Unlocks the first locked member of `group` in one list; the members of the group counted up to
+// and including it, or 0 when every member is already open.
+template <class T>
+int UnlockFirstLocked(std::vector<T>& list, EnumUpgradeID group) {
+    int counted = 0;
+    for (T& member : list) {
+        if (member.m_UpgradeID != group) continue;
+        ++counted;
+        if (locks::IsLocked(member)) {
+            locks::Unlock(member);
+            return counted;
+        }
+    }
+    return 0;
+}
 } // namespace
 
 void Restaurant::SettingKitchenUpgradesFromPlayerPrefsValues() {
-    ResturantManager* rm = ResturantManager::Instance();
-    Restaurant* r = rm ? rm->m_selectedRestaurant : nullptr;
+    Restaurant* r = ResturantManager::Selected();
     if (!r) return;
     EnumUpgradeID group = EnumUpgradeID::None;
-    ApplyStoredCounts(r->m_Cookers, group, r->m_ResturantName,
-                      [](Cooker& c) { c.m_CookerState = EnumCookerState::NONE; });
-    ApplyStoredCounts(r->m_FoodContainersReady, group, r->m_ResturantName,
-                      [](FoodContainer& d) { d.m_Islocked = false; });
-    ApplyStoredCounts(r->m_DrinkMachines, group, r->m_ResturantName,
-                      [](DrinkMachine& m) { m.m_MachineState = EnumDrinkMachineState::Idle; });
+    ApplyStoredCounts(r->m_Cookers, group, r->m_ResturantName);
+    ApplyStoredCounts(r->m_FoodContainersReady, group, r->m_ResturantName);
+    ApplyStoredCounts(r->m_DrinkMachines, group, r->m_ResturantName);
+}
+
+int Restaurant::UnlockNextOfGroup(const Upgrades& offer) {
+    switch (offer.m_UpgradeType) {
+    case enumInputTypes::Cookers:
+        return UnlockFirstLocked(m_Cookers, offer.UpgradeID);
+    case enumInputTypes::FoodContainersReady:
+        return UnlockFirstLocked(m_FoodContainersReady, offer.UpgradeID);
+    case enumInputTypes::Drinks:
+        return UnlockFirstLocked(m_DrinkMachines, offer.UpgradeID);
+    default:
+        return 0;
+    }
+}
+
+void Restaurant::RecordLevelWon(int levelNo) {
+    if (levelNo != m_LevelsUnlocked) return; // an earlier level won again opens nothing
+    if (m_LevelsUnlocked < GlobalInfo::g_TotalLevels) {
+        m_LevelsUnlocked += 1;
+        if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance())
+            prefs->SetPlayerPrefsData(enumPlayerPrefsData::TotalLevelsUnlocked);
+    } else if (m_LevelsUnlocked == GlobalInfo::g_TotalLevels) {
+        if (ResturantManager* rm = ResturantManager::Instance()) rm->UnlockNextRestaurant();
+    }
 }

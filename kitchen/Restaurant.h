@@ -53,6 +53,13 @@ public:
     void SetDishesImagesState(FoodContainer& Dish);
     // Applies the stored upgrade counts to the stations, dishes and machines.
     void SettingKitchenUpgradesFromPlayerPrefsValues();
+    // Buys one member of the offer's group: unlocks the group's first locked member of the offer's
+    // kind and answers how many members of the group come up to and including it (the count to
+    // store), or 0 when none is left locked or the kind has nothing to unlock.
+    int UnlockNextOfGroup(const Upgrades& offer);
+    // The won level's progress: winning the newest level opens the next one, and winning the last
+    // one opens the next restaurant. Saves what changed.
+    void RecordLevelWon(int levelNo);
 
     // The two passes of a frame tick during play.
     void CookerStates();

@@ -6,6 +6,11 @@
 
 ResturantManager* ResturantManager::Instance() { return FindManager<ResturantManager>(); }
 
+Restaurant* ResturantManager::Selected() {
+    ResturantManager* rm = Instance();
+    return rm ? rm->m_selectedRestaurant : nullptr;
+}
+
 const std::vector<Operation>* ResturantManager::Operations() const {
     static const std::vector<Operation> ops{
         MakeOperation("UnlockNextRestaurant", &ResturantManager::UnlockNextRestaurant),

@@ -11,6 +11,8 @@ class ResturantManager : public Component {
     SO_COMPONENT(ResturantManager)
 public:
     static ResturantManager* Instance();
+    // The selected restaurant, or nullptr (also without a manager).
+    static Restaurant* Selected();
 
     std::vector<Restaurant*> m_Resturants; // in the order in which they unlock
     Restaurant* m_selectedRestaurant = nullptr;

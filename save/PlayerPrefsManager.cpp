@@ -93,8 +93,7 @@ int PlayerPrefsManager::GetKitchenUpgradePlayerPrefs(const std::string& Name, in
 }
 
 std::string PlayerPrefsManager::LevelTutorialKey(const std::string& Name) {
-    ResturantManager* rm = ResturantManager::Instance();
-    Restaurant* r = rm ? rm->m_selectedRestaurant : nullptr;
+    Restaurant* r = ResturantManager::Selected();
     if (!r || !r->m_SelectedLevel) return {};
     return EnumName(r->m_ResturantName) + std::to_string(r->m_SelectedLevel->m_LevelNo) + Name;
 }

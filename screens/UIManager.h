@@ -36,6 +36,22 @@ public:
 
     EnumMenus m_SelectedMenu = EnumMenus::Loading;
     EnumDialogueBoxes m_SelectedDialogueBox = EnumDialogueBoxes::NONE;
+
+    // The gate questions asked of the screen state.
+    // A level is being played: its time runs and customers are generated.
+    bool InPlay() const { return m_SelectedMenu == EnumMenus::GamePlay; }
+    // Customers walk and the progress bar eases: in play, and after the target while the level
+    // completes.
+    bool CustomersMove() const { return InPlay() || m_SelectedMenu == EnumMenus::LevelComplete; }
+    // A level dialog (target, failure offer) is open.
+    bool DialogOpen() const { return m_SelectedDialogueBox != EnumDialogueBoxes::NONE; }
+    // The stations and machines advance: in play with no dialog open.
+    bool KitchenRuns() const { return InPlay() && !DialogOpen(); }
+    // A tutorial step waits for its own tap.
+    bool InTutorialStep() const { return m_SelectedMenu == EnumMenus::Tutorial; }
+    // Kitchen taps are taken: in play or during a tutorial step.
+    bool TakesKitchenTaps() const { return InPlay() || InTutorialStep(); }
+
     GameObject* m_LoadingMenu = nullptr;
     GameObject* m_ResturantSelectionMenu = nullptr;
     GameObject* m_ResturantSelectionMenuSprites = nullptr;

@@ -23,8 +23,7 @@ void Lift(GameObject* o, int amount, bool withChildren) {
 void TutorialManager::Update() {
     UIManager* ui = UIManager::Instance();
     Level* level = LevelsManager::SelectedLevel();
-    if (!ui || !level || ui->m_SelectedMenu != EnumMenus::GamePlay || level->m_tutorialObjects.empty())
-        return;
+    if (!ui || !level || !ui->InPlay() || level->m_tutorialObjects.empty()) return;
     PlayerPrefsManager* prefs = PlayerPrefsManager::Instance();
     level->m_TutorialShown = prefs && prefs->GetLevelTutorialStatus(kShownName);
     if (level->m_TutorialShown)
@@ -35,7 +34,7 @@ void TutorialManager::Update() {
 
 enumInputTypes TutorialManager::CheckNextTutorialObjectGamplay() {
     UIManager* ui = UIManager::Instance();
-    if (ui && ui->m_SelectedMenu == EnumMenus::GamePlay) m_CheckTutorialTimer += Time::deltaTime();
+    if (ui && ui->InPlay()) m_CheckTutorialTimer += Time::deltaTime();
     if (!(m_CheckTutorialTimer > 0.2f)) return enumInputTypes::None;
     Level* level = LevelsManager::SelectedLevel();
     CustomersManager* customers = CustomersManager::Instance();
@@ -51,7 +50,7 @@ enumInputTypes TutorialManager::CheckNextTutorialObjectGamplay() {
 
 void TutorialManager::StartTutorialSpriteObject(const TutorialObject& TO) {
     UIManager* ui = UIManager::Instance();
-    if (!ui || ui->m_SelectedMenu == EnumMenus::Tutorial) return;
+    if (!ui || ui->InTutorialStep()) return;
     m_LastMenuOpened = ui->m_SelectedMenu;
     ui->m_SelectedMenu = EnumMenus::Tutorial;
     GameObject* sprite = TO.m_SpriteObj;

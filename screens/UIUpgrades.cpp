@@ -1,0 +1,86 @@
+// The kitchen upgrades screen: the selected restaurant's offers and their purchase.
+#include "screens/UIManager.h"
+
+#include "kitchen/ResturantManager.h"
+#include "save/GlobalInfo.h"
+#include "screens/ScreenEffects.h"
+#include "screens/Visibility.h"
+
+using namespace screens;
+using namespace vis;
+
+void UIManager::SetUpgradeRestaurantDataInMenu() {
+    Restaurant* r = ResturantManager::Selected();
+    for (size_t i = 0; i <= 3 && i < m_UpgradeUiList.size(); ++i) {
+        UpgradeUI& row = m_UpgradeUiList[i];
+        if (r && i < r->m_Upgrades.size()) {
+            const Upgrades& offer = r->m_Upgrades[i];
+            if (row.ImgUpgradeItem && row.ImgUpgradeItem->sprite)
+                row.ImgUpgradeItem->sprite->picture = offer.image;
+            SetText(row.Price, std::to_string(offer.Price));
+            Show(row.m_PackageContetnobj);
+        } else {
+            Hide(row.m_PackageContetnobj);
+        }
+    }
+    SetText(m_TxtUpgradeBalance, std::to_string(GlobalInfo::g_Diamonds));
+}
+
+namespace {
+// The upgrades screen's pulse: up to twice the size, then back.
+void Pulse(GameObject* mark) {
+    if (!mark) return;
+    Sequence s = Tweens::NewSequence();
+    s.Append(Tweens::Scale(mark, {2, 2, 2}, 1).SetEase(Ease::OutElastic));
+    s.Append(Tweens::Scale(mark, {1, 1, 1}, 0.5f).SetEase(Ease::InOutElastic));
+}
+
+void ShowMaximum(UpgradeUI* row) {
+    if (!row || !row->MaximumUpgraded) return;
+    Hide(row->MaximumUpgraded->child(0));
+    Show(row->MaximumUpgraded->child(1));
+    Pulse(row->MaximumUpgraded);
+}
+} // namespace
+
+void UIManager::OnUpgradeClick(int Ind) {
+    Sound(EnumSounds::BUTTON);
+    Restaurant* r = ResturantManager::Selected();
+    UpgradeUI* row = Ind >= 0 && Ind < static_cast<int>(m_UpgradeUiList.size())
+                         ? &m_UpgradeUiList[static_cast<size_t>(Ind)]
+                         : nullptr;
+    if (!r || Ind < 0 || Ind >= static_cast<int>(r->m_Upgrades.size())) {
+        ShowMaximum(row);
+        return;
+    }
+    const Upgrades& offer = r->m_Upgrades[static_cast<size_t>(Ind)];
+    if (offer.Price >= GlobalInfo::g_Diamonds) {
+        if (m_UpgradeInsufficientBalance) {
+            Show(m_UpgradeInsufficientBalance);
+            m_UpgradeInsufficientBalance->localScale = {1, 1, 1};
+            Pulse(m_UpgradeInsufficientBalance);
+        }
+        return;
+    }
+    Hide(m_UpgradeInsufficientBalance);
+
+    const int counted = r->UnlockNextOfGroup(offer);
+    if (counted == 0) {
+        ShowMaximum(row);
+        return;
+    }
+    SetDiamonds(-offer.Price);
+    if (row && row->MaximumUpgraded) {
+        Show(row->MaximumUpgraded->child(0));
+        Hide(row->MaximumUpgraded->child(1));
+    }
+    if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
+        prefs->SetKitchenUpgradePlayerPrefs(EnumName(offer.UpgradeID) + EnumName(r->m_ResturantName),
+                                            counted);
+        // The diamonds were saved before the count was written; save again so that a paid upgrade is
+        // never lost by a crash before the next save.
+        prefs->SetPlayerPrefsData(enumPlayerPrefsData::Diamonds);
+    }
+    SetText(m_TxtUpgradeBalance, std::to_string(GlobalInfo::g_Diamonds));
+    if (row) Pulse(row->MaximumUpgraded);
+}
