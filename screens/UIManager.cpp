@@ -77,5 +77,5 @@ void UIManager::Update() {
         float t = Clamp01(m_LoadingTimer / 2);
         m_ImgLoadingBar->localScale.x = 1.22f * t;
     }
-    if (m_SelectedMenu != EnumMenus::GamePlay) PageGlide();
+    if (!InPlay()) PageGlide();
 }

@@ -164,7 +164,7 @@ Routine UIManager::LevelCompleteNext() {
 
 void UIManager::OnBtnPause() {
     Sound(EnumSounds::BUTTON);
-    if (m_SelectedMenu != EnumMenus::Tutorial) SelectMenu(static_cast<int>(EnumMenus::Paused));
+    if (!InTutorialStep()) SelectMenu(static_cast<int>(EnumMenus::Paused));
 }
 
 void UIManager::OnBtnBackClick() {
