@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test: the unit suites and the scenario scripts,
-# once in a normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once in a normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer; and builds
+# the Debian package and runs the game installed from it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -12,5 +13,8 @@ bash "$root/tools/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DSH
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
+echo "== package: the .deb installed into a throw-away root runs"
+bash "$root/tools/package.sh" "$root/build" >/dev/null
+bash "$root/tools/check_package.sh" "$root/build"
 echo "== release build"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"

@@ -3,7 +3,10 @@
 //   shortorder [--save-dir DIR] [--content DIR] [--seed N] [--screen WxH]
 //   shortorder --headless --script FILE|- [same options]
 //   shortorder --script FILE                (the script runs in the window, drawing every frame)
+//   shortorder --help | --version
 
+#include "app/CommandLine.h"
+#include "app/ContentLocation.h"
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
 #include "app/Runner.h"
@@ -22,64 +25,29 @@
 #include <string>
 
 namespace {
-struct Args {
-    bool headless = false;
-    std::string script, saveDir, contentDir = SHORTORDER_CONTENT_DIR;
-    bool seeded = false;
-    unsigned long long seed = 0;
-    int width = 1280, height = 720;
-};
-
 int Usage(const std::string& problem) {
-    std::fprintf(
-        stderr,
-        "shortorder: %s\n"
-        "usage: shortorder [--headless] [--script FILE|-] [--save-dir DIR] [--content DIR] [--seed N] "
-        "[--screen WxH]\n",
-        problem.c_str());
+    std::fprintf(stderr, "shortorder: %s\nTry 'shortorder --help' for more information.\n", problem.c_str());
     return 2;
 }
-
-bool Parse(int argc, char** argv, Args& a, std::string& problem) {
-    for (int i = 1; i < argc; ++i) {
-        std::string k = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return problem = k + " needs a value", false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (k == "--headless")
-            a.headless = true;
-        else if (k == "--script") {
-            if (!value(a.script)) return false;
-        } else if (k == "--save-dir") {
-            if (!value(a.saveDir)) return false;
-        } else if (k == "--content") {
-            if (!value(a.contentDir)) return false;
-        } else if (k == "--seed") {
-            if (!value(v)) return false;
-            char* end = nullptr;
-            a.seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end) return problem = "--seed needs a number", false;
-            a.seeded = true;
-        } else if (k == "--screen") {
-            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &a.width, &a.height) != 2 || a.width <= 0 ||
-                a.height <= 0)
-                return problem = "--screen needs WxH, e.g. 1280x720", false;
-        } else
-            return problem = "unknown option " + k, false;
-    }
-    if (a.headless && a.script.empty()) return problem = "--headless needs --script FILE", false;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    Args a;
+    CommandLine a;
     std::string problem;
-    if (!Parse(argc, argv, a, problem)) return Usage(problem);
+    CommandLineAction action = ParseCommandLine(argc, argv, a, problem);
+    if (action == CommandLineAction::Error) return Usage(problem);
+    if (action == CommandLineAction::Version) return std::fputs(VersionText().c_str(), stdout), 0;
+    // The shipped content lies beside the executable: installed, in a build folder or its source tree.
+    std::string contentError;
+    std::string shipped = FindContent(sdl::ExecutableDir(), SHORTORDER_CONTENT_FROM_BIN, contentError);
+    if (action == CommandLineAction::Help) return std::fputs(HelpText(shipped).c_str(), stdout), 0;
+    if (a.contentDir.empty()) {
+        if (shipped.empty()) {
+            std::fprintf(stderr, "shortorder: %s\n", contentError.c_str());
+            return 1;
+        }
+        a.contentDir = shipped;
+    }
 
     std::unique_ptr<TempDir> temp;
     if (!a.saveDir.empty()) {

@@ -12,6 +12,10 @@
 
 namespace sdl {
 
+// The folder of the running executable, without a trailing slash; "" when the system cannot
+// tell. Needs no window or display.
+std::string ExecutableDir();
+
 // The per-user folder for saves and settings, created when missing, without a trailing slash;
 // "" when the system has none.
 std::string UserDataDir();
@@ -24,6 +28,10 @@ bool SaveScreenshot(Engine& engine, const std::string& contentDir, const std::st
 // Sound on the mixer, with the clips of <contentDir>/audio synthesised in the background;
 // nullptr (and a message) when no audio device can be opened.
 std::unique_ptr<AudioDevice> CreateAudio(const std::string& contentDir, std::string& error);
+
+// Rasterises the SVG file at size x size pixels (its proportions kept, centred) and saves it as
+// a PNG with its transparency, as the game draws its art. Needs no window or display.
+bool RasteriseSvg(const std::string& svgPath, int size, const std::string& pngPath, std::string& error);
 
 struct WindowEvents {
     std::function<void()> onBack, onFocusLost, onClose;
@@ -39,11 +47,16 @@ public:
     // Handles the pending events: mouse buttons and motion and touch fingers become pointer
     // presses, moves and releases (pixels from the top-left, in drawable pixels on high-DPI
     // screens); a size change sets engine.screenWidth/Height; Escape or the back key calls
-    // onBack, losing focus onFocusLost, closing the window onClose.
+    // onBack, losing focus onFocusLost, closing the window onClose; F11 and Alt+Enter switch
+    // full screen.
     virtual void PumpEvents(Engine& engine, const WindowEvents& events) = 0;
     // Draws the scene and presents the frame.
     virtual void Draw(Engine& engine) = 0;
     virtual void OpenURL(const std::string& address) = 0;
+
+    // Full screen at the desktop's resolution, or back to the window. F11 and Alt+Enter toggle it.
+    virtual bool FullScreen() const = 0;
+    virtual void SetFullScreen(bool on) = 0;
 };
 
 } // namespace sdl

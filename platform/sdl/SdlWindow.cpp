@@ -10,13 +10,27 @@
 
 namespace sdl {
 
+namespace {
+std::string WithoutTrailingSlash(std::string dir) {
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    return dir;
+}
+} // namespace
+
+std::string ExecutableDir() {
+    char* path = SDL_GetBasePath();
+    if (!path) return {};
+    std::string dir = path;
+    SDL_free(path);
+    return WithoutTrailingSlash(dir);
+}
+
 std::string UserDataDir() {
     char* path = SDL_GetPrefPath("ShortOrder", "ShortOrder");
     if (!path) return {};
     std::string dir = path;
     SDL_free(path);
-    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
-    return dir;
+    return WithoutTrailingSlash(dir);
 }
 
 namespace {
@@ -218,9 +232,11 @@ public:
                     UpdateSize(engine);
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat &&
-                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                     call(events.onBack);
+                else if (IsFullScreenKey(e.key.keysym))
+                    SetFullScreen(!FullScreen());
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -271,7 +287,22 @@ public:
         if (SDL_OpenURL(address.c_str()) != 0) Log::Error("cannot open " + address + ": " + SDL_GetError());
     }
 
+    bool FullScreen() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+
+    void SetFullScreen(bool on) override {
+        if (on == FullScreen()) return;
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            Log::Error(std::string("cannot switch full screen: ") + SDL_GetError());
+    }
+
 private:
+    static bool IsFullScreenKey(const SDL_Keysym& key) {
+        bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+        return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) && !(key.mod & (KMOD_CTRL | KMOD_GUI)));
+    }
+
     // The drawable size in pixels (larger than the window's size on high-DPI screens).
     void UpdateSize(Engine& engine) {
         int w = 0, h = 0;

@@ -1,0 +1,127 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#ifndef SHORTORDER_VERSION
+#define SHORTORDER_VERSION "0"
+#endif
+
+namespace {
+
+bool Text(std::string& field, const std::string& value, std::string&) {
+    field = value;
+    return true;
+}
+
+bool Seed(CommandLine& c, const std::string& v, std::string& problem) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+    if (v.empty() || v[0] == '-' || *end || errno == ERANGE)
+        return problem = "--seed needs a whole number, got '" + v + "'", false;
+    c.seed = n;
+    c.seeded = true;
+    return true;
+}
+
+bool Screen(CommandLine& c, const std::string& v, std::string& problem) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+        return problem = "--screen needs WxH, e.g. 1280x720, got '" + v + "'", false;
+    c.width = w, c.height = h, c.screenGiven = true;
+    return true;
+}
+
+const CommandLineOption* FindOption(const std::string& name) {
+    for (const CommandLineOption& o : CommandLineOptions())
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+} // namespace
+
+const std::vector<CommandLineOption>& CommandLineOptions() {
+    static const std::vector<CommandLineOption> options{
+        {"headless", nullptr, "run the script without a window or audio device",
+         [](CommandLine& c, const std::string&, std::string&) { return c.headless = true; }},
+        {"script", "FILE", "run the runner script FILE (- for standard input)",
+         [](CommandLine& c, const std::string& v, std::string& p) { return Text(c.script, v, p); }},
+        {"save-dir", "DIR", "keep the stored settings in DIR (created when missing)",
+         [](CommandLine& c, const std::string& v, std::string& p) { return Text(c.saveDir, v, p); }},
+        {"content", "DIR", "read the game's content from DIR",
+         [](CommandLine& c, const std::string& v, std::string& p) { return Text(c.contentDir, v, p); }},
+        {"seed", "N", "seed the random source with N", Seed},
+        {"screen", "WxH", "the screen size in pixels (default 1280x720)", Screen},
+    };
+    return options;
+}
+
+CommandLineAction ParseCommandLine(int argc, const char* const* argv, CommandLine& out,
+                                   std::string& problem) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
+            problem = (arg.size() > 1 && arg[0] == '-') ? "unrecognized option '" + arg + "'"
+                                                        : "unexpected argument '" + arg + "'";
+            return CommandLineAction::Error;
+        }
+        std::string name = arg.substr(2), value;
+        size_t eq = name.find('=');
+        bool inlineValue = eq != std::string::npos;
+        if (inlineValue) value = name.substr(eq + 1), name.resize(eq);
+        if (name == "help" || name == "version") {
+            if (inlineValue)
+                return problem = "option '--" + name + "' doesn't allow an argument",
+                       CommandLineAction::Error;
+            return name == "help" ? CommandLineAction::Help : CommandLineAction::Version;
+        }
+        const CommandLineOption* option = FindOption(name);
+        if (!option) return problem = "unrecognized option '--" + name + "'", CommandLineAction::Error;
+        if (!option->valueName && inlineValue)
+            return problem = "option '--" + name + "' doesn't allow an argument", CommandLineAction::Error;
+        if (option->valueName && !inlineValue) {
+            if (i + 1 >= argc)
+                return problem = "option '--" + name + "' requires an argument", CommandLineAction::Error;
+            value = argv[++i];
+        }
+        if (!option->apply(out, value, problem)) return CommandLineAction::Error;
+    }
+    if (out.headless && out.script.empty())
+        return problem = "--headless needs --script FILE", CommandLineAction::Error;
+    return CommandLineAction::Run;
+}
+
+std::string HelpText(const std::string& defaultContent) {
+    std::string text =
+        "Usage: shortorder [OPTION]...\n"
+        "Play Short Order, a restaurant time-management game, in a window; with --script, drive\n"
+        "the game from a script of runner commands (in the window, or without one with --headless).\n\n";
+    auto row = [&text](const std::string& left, const std::string& help) {
+        std::string l = "  " + left;
+        if (l.size() < 24)
+            l.resize(24, ' ');
+        else
+            l += "\n" + std::string(24, ' ');
+        text += l + help + "\n";
+    };
+    for (const CommandLineOption& o : CommandLineOptions()) {
+        std::string left = std::string("--") + o.name + (o.valueName ? std::string(" ") + o.valueName : "");
+        std::string help = o.help;
+        if (std::strcmp(o.name, "content") == 0 && !defaultContent.empty())
+            help += " (default: " + defaultContent + ")";
+        row(left, help);
+    }
+    row("--help", "display this help and exit");
+    row("--version", "output version information and exit");
+    text += "\nIn the window, F11 or Alt+Enter switches full screen; Escape goes back.\n"
+            "Exit status: 0 when all went well (or every check of the script passed), 1 when the game\n"
+            "could not start or a check failed, 2 for a bad command line or a script command that\n"
+            "could not run.\n";
+    return text;
+}
+
+std::string VersionText() { return std::string("shortorder (Short Order) ") + SHORTORDER_VERSION + "\n"; }

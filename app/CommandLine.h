@@ -1,0 +1,38 @@
+// The command line of the game, read through one table of options so that a new option is one
+// row: GNU-style long options (`--name VALUE` or `--name=VALUE`), --help and --version.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    std::string script, saveDir, contentDir; // contentDir "": the shipped content
+    bool seeded = false;
+    uint64_t seed = 0;
+    bool screenGiven = false;
+    int width = 1280, height = 720;
+};
+
+struct CommandLineOption {
+    const char* name;      // without the leading dashes
+    const char* valueName; // nullptr: a switch that takes no value
+    const char* help;      // one line for --help
+    // Applies the option (value is "" for a switch); false with a message on a bad value.
+    std::function<bool(CommandLine&, const std::string& value, std::string& problem)> apply;
+};
+
+// Every option the game takes, in the order --help lists them (without --help and --version).
+const std::vector<CommandLineOption>& CommandLineOptions();
+
+enum class CommandLineAction { Run, Help, Version, Error };
+
+// Reads argv into `out`. Error: `problem` says what is wrong in GNU wording.
+CommandLineAction ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& problem);
+
+// The text of --help (defaultContent: where the shipped content was found, shown as the default).
+std::string HelpText(const std::string& defaultContent);
+// The text of --version.
+std::string VersionText();
