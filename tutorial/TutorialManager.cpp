@@ -18,6 +18,25 @@ void Lift(GameObject* o, int amount, bool withChildren) {
     if (withChildren)
         for (size_t i = 0; i < o->childCount(); ++i) Lift(o->child(i), amount, true);
 }
+
+// The look of a button that does nothing now: greyed and faded, its children too.
+void Dim(GameObject* o, bool dimmed) {
+    if (!o) return;
+    if (o->sprite) o->sprite->color = dimmed ? Color{0.62f, 0.62f, 0.62f, 0.55f} : Color{};
+    for (size_t i = 0; i < o->childCount(); ++i) Dim(o->child(i), dimmed);
+}
+
+// The tutorial order's customer: the first figure of the pool.
+Customer* TutorialCustomer() {
+    CustomersManager* customers = CustomersManager::Instance();
+    if (!customers || customers->m_Customers.empty()) return nullptr;
+    return customers->m_Customers[0];
+}
+
+bool Waiting(const Customer* c) {
+    return c && (c->m_CustomerState == Customer::EnumCustomerStates::WAITING_IDLE ||
+                 c->m_CustomerState == Customer::EnumCustomerStates::WAITING_SAD);
+}
 } // namespace
 
 void TutorialManager::Update() {
@@ -40,8 +59,10 @@ enumInputTypes TutorialManager::CheckNextTutorialObjectGamplay() {
     CustomersManager* customers = CustomersManager::Instance();
     if (level && !level->m_tutorialObjects.empty()) {
         enumInputTypes type = level->m_tutorialObjects.front().m_Type;
+        // A serve step also waits until its customer stands at the counter with the order.
+        const bool serve = type == enumInputTypes::FoodContainersReady;
         if (type != enumInputTypes::Cookers && type != enumInputTypes::Drinks && customers &&
-            customers->m_TotalActiveCustomers >= 1)
+            customers->m_TotalActiveCustomers >= 1 && (!serve || Waiting(TutorialCustomer())))
             StartTutorialSpriteObject(level->m_tutorialObjects.front());
     }
     m_CheckTutorialTimer = 0;
@@ -62,11 +83,13 @@ void TutorialManager::StartTutorialSpriteObject(const TutorialObject& TO) {
 
     // The tutorial order rides in cart slot 0 of the first figure of the pool.
     GameObject* slot = nullptr;
-    CustomersManager* customers = CustomersManager::Instance();
-    if (customers && !customers->m_Customers.empty() && customers->m_Customers[0] &&
-        customers->m_Customers[0]->m_OrderCartObj)
-        slot = customers->m_Customers[0]->m_OrderCartObj->child(0);
+    GameObject* cart = nullptr;
+    if (Customer* first = TutorialCustomer(); first && first->m_OrderCartObj) {
+        cart = first->m_OrderCartObj;
+        slot = cart->child(0);
+    }
     Lift(slot, m_TutorialLayerOrder, true);
+    ShowStepExtras(TO, cart);
 
     if (m_OrderCartCircle && slot) {
         m_OrderCartCircle->SetPosition(slot->position());
@@ -104,6 +127,7 @@ void TutorialManager::EndTutorialSpriteObject() {
         if (sprite && sprite->sprite) sprite->sprite->sortingOrder = m_OldSpriteObjectLayerOrder;
     }
     if (m_BlackBGLayer) m_BlackBGLayer->SetActive(false);
+    HideStepExtras();
     if (UIManager* ui = UIManager::Instance()) ui->m_SelectedMenu = m_LastMenuOpened;
     if (level && !level->m_tutorialObjects.empty())
         level->m_tutorialObjects.erase(level->m_tutorialObjects.begin());
@@ -112,4 +136,24 @@ void TutorialManager::EndTutorialSpriteObject() {
         if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance())
             prefs->SetLevelTutorialStatus(kShownName, true);
     }
+}
+
+void TutorialManager::ShowStepExtras(const TutorialObject& TO, GameObject* cart) {
+    // The order bubble itself stays bright with the order it holds; it goes back after the step.
+    HideStepExtras();
+    if (cart && cart->sprite) {
+        liftedCart_ = cart;
+        cartOrder_ = cart->sprite->sortingOrder;
+        cart->sprite->sortingOrder += m_TutorialLayerOrder;
+    }
+    if (m_TxtTutorialCaption && m_TxtTutorialCaption->text) m_TxtTutorialCaption->text->text = TO.m_Caption;
+    if (m_TutorialCaption) m_TutorialCaption->SetActive(!TO.m_Caption.empty());
+    Dim(m_BtnPause, true);
+}
+
+void TutorialManager::HideStepExtras() {
+    if (liftedCart_ && liftedCart_->sprite) liftedCart_->sprite->sortingOrder = cartOrder_;
+    liftedCart_ = nullptr;
+    if (m_TutorialCaption) m_TutorialCaption->SetActive(false);
+    Dim(m_BtnPause, false);
 }

@@ -19,6 +19,10 @@ public:
     int32_t m_OldSpriteObjectLayerOrder = 0;
     EnumMenus m_LastMenuOpened = EnumMenus::Loading;
     float m_CheckTutorialTimer = 0;
+    // The caption bar shown with a step and its text; the pause button, drawn dimmed during a step.
+    GameObject* m_TutorialCaption = nullptr;
+    GameObject* m_TxtTutorialCaption = nullptr;
+    GameObject* m_BtnPause = nullptr;
 
     template <class V>
     void Reflect(V& v) {
@@ -29,6 +33,9 @@ public:
         v("m_OldSpriteObjectLayerOrder", m_OldSpriteObjectLayerOrder);
         v("m_LastMenuOpened", m_LastMenuOpened);
         v("m_CheckTutorialTimer", m_CheckTutorialTimer);
+        v("m_TutorialCaption", m_TutorialCaption);
+        v("m_TxtTutorialCaption", m_TxtTutorialCaption);
+        v("m_BtnPause", m_BtnPause);
     }
 
     void Update() override;
@@ -39,5 +46,12 @@ public:
     void EndTutorialSpriteObject();
 
 private:
+    // Shows or hides what a step adds around the lifted sprite: the caption, the order bubble
+    // lifted with its contents, the dimmed pause button.
+    void ShowStepExtras(const TutorialObject& TO, GameObject* cart);
+    void HideStepExtras();
+
     TweenHandle handTween_;
+    GameObject* liftedCart_ = nullptr;
+    int cartOrder_ = 0;
 };

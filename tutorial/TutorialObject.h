@@ -4,15 +4,19 @@
 #include "kitchen/KitchenEnums.h"
 #include "platform/GameObject.h"
 
+#include <string>
+
 struct TutorialObject {
     enumInputTypes m_Type{};
     GameObject* m_SpriteObj = nullptr;     // the sprite lifted above the dark layer and pointed at
     GameObject* m_ObjectToClick = nullptr; // the object whose tap ends the step
+    std::string m_Caption;                 // one line shown with the step: what to tap and why
 
     template <class V>
     void Reflect(V& v) {
         v("m_Type", m_Type);
         v("m_SpriteObj", m_SpriteObj);
         v("m_ObjectToClick", m_ObjectToClick);
+        v("m_Caption", m_Caption);
     }
 };
