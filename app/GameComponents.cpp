@@ -10,6 +10,7 @@
 #include "kitchen/ResturantManager.h"
 #include "save/PlayerPrefsManager.h"
 #include "screens/CameraManager.h"
+#include "screens/LevelStarsView.h"
 #include "screens/SpinAnimation.h"
 #include "screens/UIManager.h"
 #include "tutorial/TutorialManager.h"
@@ -33,4 +34,5 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<Customer>();
     registry.Add<CustomersManager>();
     registry.Add<LevelsManager>();
+    registry.Add<LevelStarsView>();
 }

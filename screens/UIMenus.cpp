@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "save/GlobalInfo.h"
+#include "screens/LevelStarsView.h"
 #include "screens/ScreenEffects.h"
 #include "screens/Visibility.h"
 
@@ -123,6 +124,7 @@ void UIManager::LevelCompleteBookkeeping() {
     LevelsManager* lm = LevelsManager::Instance();
     int earned = lm ? lm->m_DiamondsEarned : 0;
     GlobalInfo::g_Diamonds += earned;
+    if (LevelStarsView* stars = LevelStarsView::Instance()) stars->ShowLevelComplete(); // saved below
     SaveValue(enumPlayerPrefsData::Diamonds);
     if (r && r->m_SelectedLevel) r->RecordLevelWon(r->m_SelectedLevel->m_LevelNo);
     SetText(m_TxtDiamondEarnedLevelComplete, std::to_string(earned));

@@ -4,6 +4,7 @@
 #include "customers/LevelsManager.h"
 #include "kitchen/ResturantManager.h"
 #include "platform/Engine.h"
+#include "screens/LevelStarsView.h"
 #include "screens/ScreenEffects.h"
 #include "screens/Visibility.h"
 
@@ -72,6 +73,7 @@ void UIManager::SetLevelSelectionSlider() {
 
 Routine UIManager::SetLevelButtonsLockStatus() {
     co_await NextFrame{};
+    if (LevelStarsView* stars = LevelStarsView::Instance()) stars->ShowLevelButtons();
     for (int k = 0; k < 30; ++k) {
         if (k > 0) co_await NextFrame{};
         GameObject* page =
