@@ -107,7 +107,7 @@ Routine MyAdsManager::RewardGetDiamonds() {
     co_await NextFrame{};
     UIManager* ui = UIManager::Instance();
     if (ui) ui->SelectDialogueBoxItemRecieved(static_cast<int>(enumRecievedItems::Diamonds), "10");
-    GlobalInfo::g_Diamonds += 10;
+    GlobalInfo::AddDiamonds(10);
     if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance())
         prefs->SetPlayerPrefsData(enumPlayerPrefsData::Diamonds);
     if (ui && ui->m_TxtDiamondsMainMenu && ui->m_TxtDiamondsMainMenu->text)

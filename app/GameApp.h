@@ -18,6 +18,7 @@ struct GameOptions {
     bool seeded = false;
     uint64_t seed = 0;
     float screenWidth = 1280, screenHeight = 720;
+    bool echoLog = false; // log lines go to standard error as well, from the very first one
 };
 
 class GameApp {

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     options.seed = a.seed;
     options.screenWidth = static_cast<float>(a.width);
     options.screenHeight = static_cast<float>(a.height);
+    options.echoLog = !a.headless && a.script.empty();
     GameApp app(options);
 
     std::unique_ptr<sdl::Window> window;
@@ -119,6 +120,13 @@ int main(int argc, char** argv) {
         }
         return runner.Run(*in);
     }
+
+    // A problem with the saved progress is on standard error already; the player sees it too.
+    if (const Store& store = *app.engine().store; !store.loadProblem().empty())
+        window->ShowNotice(store.canSave()
+                               ? "Saved progress was damaged: everything that could be read is kept."
+                               : "Saved progress cannot be read: progress will not be saved this time.",
+                           10);
 
     // The window's main loop: one engine step per displayed frame.
     WindowLoop loop(app, *window);

@@ -1,8 +1,11 @@
 // The persistent key-value store: key -> int or float, held in memory, durable only through an
-// explicit Save. A save writes a temporary file, flushes it and renames it over the old one, so a
-// crash mid-save never leaves a damaged file. A damaged or unreadable file is set aside under a
-// new name, one error line is logged, and the store starts from what it could read (defaults).
+// explicit Save. A save replaces the file atomically (see DurableFile.h), so a crash mid-save
+// never leaves a damaged file. At load, every entry that can be read is kept; a damaged file is
+// copied aside under a new name with one error line, and a file that is there but cannot be read
+// is left untouched: the game plays on from memory and the store does not save.
 #pragma once
+
+#include "platform/StoreFile.h"
 
 #include <map>
 #include <string>
@@ -18,22 +21,32 @@ public:
     bool HasKey(const std::string& key) const;
     int GetInt(const std::string& key, int fallback = 0) const;
     float GetFloat(const std::string& key, float fallback = 0) const;
-    void SetInt(const std::string& key, int value);
-    void SetFloat(const std::string& key, float value);
+    // False (one logged error, nothing changed) for a key the file cannot hold or a float that is
+    // not finite: the store never holds a value that its next load would reject.
+    bool SetInt(const std::string& key, int value);
+    bool SetFloat(const std::string& key, float value);
     void DeleteKey(const std::string& key);
 
-    // Writes everything to the file; false (and one logged error) when it could not be written.
+    // Writes everything to the file; false when it could not be written (one error line for a
+    // run of failures) or when the file could not be read at load (said once, then).
     bool Save();
 
-    using Value = std::variant<int, float>;
+    using Value = storefile::Value;
     const std::map<std::string, Value>& values() const { return values_; }
     const std::string& path() const { return path_; }
-    // Where a damaged file was set aside at load, or empty.
+    // Where a copy of a damaged file was kept at load, or empty.
     const std::string& setAsidePath() const { return setAside_; }
+    // The error line of the load (a damaged or unreadable file), or empty.
+    const std::string& loadProblem() const { return loadProblem_; }
+    // False when the file could not be read: it is never overwritten then.
+    bool canSave() const { return !readOnly_; }
 
 private:
     void Load();
     std::string path_;
     std::string setAside_;
+    std::string loadProblem_;
+    bool readOnly_ = false;
+    bool failing_ = false; // the last save failed (and said so)
     std::map<std::string, Value> values_;
 };

@@ -1,5 +1,8 @@
 #include "save/GlobalInfo.h"
 
+#include <algorithm>
+#include <climits>
+
 bool GlobalInfo::g_MusicOn;
 bool GlobalInfo::g_SoundOn;
 float GlobalInfo::g_MusicVolume;
@@ -29,4 +32,11 @@ void GlobalInfo::ResetToInitial() {
     g_BuyCustomerMissedRate = 50;
     g_NewKitchenUnlocked = -1;
     g_SelectedRestuarentID = EnumRestaurantNames::NONE;
+}
+
+void GlobalInfo::AddDiamonds(long long amount) {
+    // Both terms fit in 33 bits, so the sum cannot overflow a long long.
+    amount = std::clamp(amount, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX));
+    long long sum = static_cast<long long>(g_Diamonds) + amount;
+    g_Diamonds = static_cast<int>(std::clamp(sum, 0LL, static_cast<long long>(INT_MAX)));
 }

@@ -19,6 +19,9 @@ struct GlobalInfo {
 
     // Back to the initial values (application start).
     static void ResetToInitial();
+    // Adds to (or, with a negative amount, takes from) the diamond balance, which stays between
+    // 0 and the largest int instead of overflowing.
+    static void AddDiamonds(long long amount);
 
     template <class V>
     static void Reflect(V& v) {

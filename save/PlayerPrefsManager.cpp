@@ -6,6 +6,8 @@
 #include "platform/Manager.h"
 #include "save/GlobalInfo.h"
 
+#include <algorithm>
+
 PlayerPrefsManager* PlayerPrefsManager::Instance() { return FindManager<PlayerPrefsManager>(); }
 
 const std::vector<Operation>* PlayerPrefsManager::Operations() const {
@@ -15,7 +17,7 @@ const std::vector<Operation>* PlayerPrefsManager::Operations() const {
     return &ops;
 }
 
-void PlayerPrefsManager::Start() { InitValue(); }
+void PlayerPrefsManager::Awake() { InitValue(); }
 
 void PlayerPrefsManager::InitValue() { GetPlayerPrefsData(enumPlayerPrefsData::ALL); }
 
@@ -26,6 +28,10 @@ const std::vector<Restaurant*>& Restaurants() {
     return rm ? rm->m_Resturants : kNoRestaurants;
 }
 std::string Key(enumPlayerPrefsData d) { return EnumName(d); }
+float Volume(float stored, float fallback) {
+    if (!(stored == stored)) return fallback;
+    return std::clamp(stored, 0.0f, 1.0f);
+}
 } // namespace
 
 void PlayerPrefsManager::GetPlayerPrefsData(enumPlayerPrefsData data) {
@@ -33,17 +39,23 @@ void PlayerPrefsManager::GetPlayerPrefsData(enumPlayerPrefsData data) {
     Store& s = Prefs();
     GlobalInfo::g_MusicOn = s.GetInt(Key(enumPlayerPrefsData::MusicOnOff), 1) == 1;
     GlobalInfo::g_SoundOn = s.GetInt(Key(enumPlayerPrefsData::SoundOnOff), 1) == 1;
-    GlobalInfo::g_MusicVolume = s.GetFloat(Key(enumPlayerPrefsData::MusicVol), 0.2f);
-    GlobalInfo::g_SoundVolume = s.GetFloat(Key(enumPlayerPrefsData::SoundVol), 0.75f);
-    for (Restaurant* r : Restaurants())
-        if (r) r->m_Islocked = s.GetInt(EnumName(r->m_ResturantName), r->m_Islocked);
+    GlobalInfo::g_MusicVolume = Volume(s.GetFloat(Key(enumPlayerPrefsData::MusicVol), 0.2f), 0.2f);
+    GlobalInfo::g_SoundVolume = Volume(s.GetFloat(Key(enumPlayerPrefsData::SoundVol), 0.75f), 0.75f);
+    for (Restaurant* r : Restaurants()) {
+        if (!r) continue;
+        int flag = s.GetInt(EnumName(r->m_ResturantName), r->m_Islocked);
+        if (flag == 0 || flag == 1) r->m_Islocked = flag;
+    }
     for (Restaurant* r : Restaurants())
         if (r)
-            r->m_LevelsUnlocked =
-                s.GetInt(Key(enumPlayerPrefsData::TotalLevelsUnlocked) + EnumName(r->m_ResturantName), 1);
-    GlobalInfo::g_Diamonds = s.GetInt(Key(enumPlayerPrefsData::Diamonds), GlobalInfo::g_Diamonds);
-    GlobalInfo::g_NewKitchenUnlocked =
-        s.GetInt(Key(enumPlayerPrefsData::NewKitchenUnlocked), GlobalInfo::g_NewKitchenUnlocked);
+            r->m_LevelsUnlocked = std::clamp(
+                s.GetInt(Key(enumPlayerPrefsData::TotalLevelsUnlocked) + EnumName(r->m_ResturantName), 1), 1,
+                std::max(1, GlobalInfo::g_TotalLevels));
+    GlobalInfo::g_Diamonds =
+        std::max(0, s.GetInt(Key(enumPlayerPrefsData::Diamonds), GlobalInfo::g_Diamonds));
+    int pending = s.GetInt(Key(enumPlayerPrefsData::NewKitchenUnlocked), GlobalInfo::g_NewKitchenUnlocked);
+    if (pending >= -1 && pending < static_cast<int>(Restaurants().size()))
+        GlobalInfo::g_NewKitchenUnlocked = pending;
     if (SoundsManager* sounds = SoundsManager::Instance())
         StartRoutine(this, sounds->SetSoundsFromPlayerPrefs());
 }

@@ -9,8 +9,9 @@
 #define SO_ENUM_PLAYER_PREFS_DATA(X)                                                                         \
     X(ALL, 0)                                                                                                \
     X(MusicOnOff, 1)                                                                                         \
-    X(SoundOnOff, 2) X(MusicVol, 3) X(SoundVol, 4) X(Diamonds, 5) X(NewKitchenUnlocked, 6)                   \
-        X(EnvironmentLockedStatus, 7) X(TotalLevelsUnlocked, 8) X(TutorialShown, 9)
+    X(SoundOnOff, 2)                                                                                         \
+    X(MusicVol, 3) X(SoundVol, 4) X(Diamonds, 5) X(NewKitchenUnlocked, 6) X(EnvironmentLockedStatus, 7)      \
+        X(TotalLevelsUnlocked, 8) X(TutorialShown, 9)
 SO_ENUM(enumPlayerPrefsData, SO_ENUM_PLAYER_PREFS_DATA)
 
 class PlayerPrefsManager : public Component {
@@ -21,7 +22,9 @@ public:
     template <class V>
     void Reflect(V&) {}
 
-    void Start() override;
+    // The stored values are read as soon as the scene is built, before the first frame's taps can
+    // save anything over them.
+    void Awake() override;
     const std::vector<Operation>* Operations() const override;
 
     // Writes the value(s) the member names, from memory, then saves the whole store.
@@ -32,7 +35,9 @@ public:
     // The per-level tutorial status of the selected restaurant and level (no save).
     void SetLevelTutorialStatus(const std::string& Name, bool Value);
     bool GetLevelTutorialStatus(const std::string& Name);
-    // The start-up load.
+    // The start-up load. A stored value outside its meaningful range is clamped (volumes to 0..1,
+    // unlocked levels to 1..g_TotalLevels, diamonds to 0 and up) or ignored (a lock flag other than
+    // 0 or 1, a pending unlock naming no restaurant), as a reader of an older or damaged file would.
     void InitValue();
 
     // The key of the selected restaurant's selected level's tutorial status ("DONUT1TutorialShown").

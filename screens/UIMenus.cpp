@@ -123,7 +123,7 @@ void UIManager::LevelCompleteBookkeeping() {
     Restaurant* r = ResturantManager::Selected();
     LevelsManager* lm = LevelsManager::Instance();
     int earned = lm ? lm->m_DiamondsEarned : 0;
-    GlobalInfo::g_Diamonds += earned;
+    GlobalInfo::AddDiamonds(earned);
     if (LevelStarsView* stars = LevelStarsView::Instance()) stars->ShowLevelComplete(); // saved below
     SaveValue(enumPlayerPrefsData::Diamonds);
     if (r && r->m_SelectedLevel) r->RecordLevelWon(r->m_SelectedLevel->m_LevelNo);
@@ -234,6 +234,6 @@ void UIManager::SetGamePlayInfo() {
 }
 
 void UIManager::SetDiamonds(int DiamondsToAdd) {
-    GlobalInfo::g_Diamonds += DiamondsToAdd;
+    GlobalInfo::AddDiamonds(DiamondsToAdd);
     SaveValue(enumPlayerPrefsData::Diamonds);
 }

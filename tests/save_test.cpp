@@ -33,7 +33,7 @@ std::unique_ptr<GameApp> StartOn(const TempDir& dir, const std::string& settings
 
 TEST(SavedProgress, ADamagedFileIsSetAsideAndTheGameStartsOnDefaults) {
     TempDir dir;
-    auto app = StartOn(dir, "{\"format\": 1, \"ints\": {\"Diamonds\": 40,");
+    auto app = StartOn(dir, "{\"format\": 1, \"ints\": {\"Diamonds\": 40"); // the number may be cut short
     EXPECT_EQ(ErrorLines(app->engine()), 1);
     EXPECT_EQ(GlobalInfo::g_Diamonds, 0);
     EXPECT_FLOAT_EQ(GlobalInfo::g_MusicVolume, 0.2f);

@@ -57,6 +57,9 @@ public:
     // Full screen at the desktop's resolution, or back to the window. F11 and Alt+Enter toggle it.
     virtual bool FullScreen() const = 0;
     virtual void SetFullScreen(bool on) = 0;
+    // Shows a short line of text at the top of the window for `seconds`, above the game (taps go
+    // on to the game beneath it).
+    virtual void ShowNotice(const std::string& text, float seconds) = 0;
 };
 
 } // namespace sdl

@@ -6,6 +6,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sdl {
@@ -157,6 +158,38 @@ struct AdOverlay {
     bool HitsClose(float x, float y) const { return RectangleContainsScreenPoint(close, x, y); }
 };
 
+// A short line of text at the top of the window (a problem the player should know of), on a
+// dark band, kept as a small UI scene of its own.
+struct NoticeOverlay {
+    Scene scene;
+    GameObject* canvas = nullptr;
+    GameObject* band = nullptr;
+    GameObject* line = nullptr;
+    uint32_t until = 0; // SDL ticks
+
+    NoticeOverlay() {
+        canvas = scene.CreateObject("Canvas");
+        canvas->isUI = true;
+        band = scene.CreateObject("Band", canvas);
+        band->isUI = true;
+        band->anchor = {0.5f, 1};
+        band->rectSize = {1920, 110};
+        band->stretchWidth = true;
+        band->localPosition = {0, -55, 0};
+        band->sprite = std::make_unique<Sprite>();
+        band->sprite->shape = SpriteShape::Rect;
+        band->sprite->color = {0.23f, 0.16f, 0.13f, 0.92f};
+        line = scene.CreateObject("Text", band);
+        line->isUI = true;
+        line->rectSize = {1880, 104};
+        line->stretchWidth = true;
+        line->text = std::make_unique<UIText>();
+        line->text->fontSize = 40;
+        line->text->color = {1, 0.96f, 0.88f, 1};
+    }
+    bool Showing() const { return until != 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), until); }
+};
+
 class SdlWindow final : public Window {
 public:
     ~SdlWindow() override {
@@ -280,7 +313,17 @@ public:
             adOverlay_.Layout(*ads, engine.screenWidth, engine.screenHeight);
             painter_->DrawOverlay(adOverlay_.scene, engine.screenWidth, engine.screenHeight);
         }
+        if (notice_.Showing()) {
+            LayOutCanvas(notice_.canvas, engine.screenWidth, engine.screenHeight);
+            painter_->DrawOverlay(notice_.scene, engine.screenWidth, engine.screenHeight);
+        }
         SDL_RenderPresent(renderer_);
+    }
+
+    void ShowNotice(const std::string& text, float seconds) override {
+        notice_.line->text->text = text;
+        notice_.until = SDL_GetTicks() + static_cast<uint32_t>(std::clamp(seconds, 0.0f, 600.0f) * 1000);
+        if (notice_.until == 0) notice_.until = 1;
     }
 
     void OpenURL(const std::string& address) override {
@@ -329,6 +372,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     AdOverlay adOverlay_;
+    NoticeOverlay notice_;
     std::unique_ptr<Painter> painter_;
     bool videoStarted_ = false;
     bool fingerDown_ = false;
