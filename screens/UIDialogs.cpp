@@ -100,8 +100,20 @@ void Grant(UIManager& ui, EnumDialogueBoxes box) {
 }
 } // namespace
 
+void UIManager::CloseLevelFailedDialog() { HideLevelFailed(*this); }
+
+namespace {
+// A failure offer answered after the level was won (a tap or a video reward arriving late) only
+// closes the dialog: nothing is charged and play does not resume on a won level.
+bool LevelAlreadyWon() {
+    LevelsManager* lm = LevelsManager::Instance();
+    return lm && lm->LevelCompleteBegun();
+}
+} // namespace
+
 void UIManager::OnDialogueBoxLevelFailedCloseReward(int DlgBox) {
     HideLevelFailed(*this);
+    if (LevelAlreadyWon()) return;
     auto box = static_cast<EnumDialogueBoxes>(DlgBox);
     int price = 0;
     switch (box) {
@@ -139,6 +151,7 @@ void UIManager::OnBtnRewardedVideoClick(int RewardType) {
 
 void UIManager::OnDialogueBoxLevelFailedCloseRewardAD(int DlgBox) {
     HideLevelFailed(*this);
+    if (LevelAlreadyWon()) return;
     auto box = static_cast<EnumDialogueBoxes>(DlgBox);
     if (box == EnumDialogueBoxes::NONE)
         SelectMenu(static_cast<int>(EnumMenus::LevelFail));

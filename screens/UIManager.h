@@ -209,6 +209,8 @@ public:
     void OnDialogueBoxLevelFailedCloseRewardAD(int DlgBox);
     void SelectDialogueBoxItemRecieved(int EnumItem, std::string msg);
     void CloseDialogueItemRecived();
+    // Closes an open failure dialog without charge: the level was won meanwhile.
+    void CloseLevelFailedDialog();
 
     // Kitchen upgrades screen.
     void SetUpgradeRestaurantDataInMenu();
