@@ -56,6 +56,8 @@ const std::vector<CommandLineOption>& CommandLineOptions() {
          [](CommandLine& c, const std::string& v, std::string& p) { return Text(c.contentDir, v, p); }},
         {"seed", "N", "seed the random source with N", Seed},
         {"screen", "WxH", "the screen size in pixels (default 1280x720)", Screen},
+        {"timings", nullptr, "tell the start-up phases, frame costs and peak memory on standard error",
+         [](CommandLine& c, const std::string&, std::string&) { return c.timings = true; }},
     };
     return options;
 }

@@ -9,6 +9,7 @@
 
 struct CommandLine {
     bool headless = false;
+    bool timings = false;                    // start-up phases, frame costs and peak memory to standard error
     std::string script, saveDir, contentDir; // contentDir "": the shipped content
     bool seeded = false;
     uint64_t seed = 0;

@@ -118,6 +118,7 @@ void ScriptRunner::Drain() {
 }
 
 void ScriptRunner::Frame(float dt) {
+    if (beforeFrame) beforeFrame();
     app_.engine().Step(dt);
     Drain();
     if (afterFrame) afterFrame();

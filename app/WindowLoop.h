@@ -8,10 +8,12 @@
 #include <chrono>
 
 class GameApp;
+class Timings;
 
 class WindowLoop {
 public:
-    WindowLoop(GameApp& app, sdl::Window& window);
+    // With timings, each frame's costs are collected there.
+    WindowLoop(GameApp& app, sdl::Window& window, Timings* timings = nullptr);
 
     // Runs one frame; false once the window was closed or the game asked to quit.
     bool Step();
@@ -19,6 +21,7 @@ public:
 private:
     GameApp& app_;
     sdl::Window& window_;
+    Timings* timings_;
     sdl::WindowEvents events_;
     bool running_ = true;
     std::chrono::steady_clock::time_point last_;
