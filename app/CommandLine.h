@@ -15,6 +15,8 @@ struct CommandLine {
     uint64_t seed = 0;
     bool screenGiven = false;
     int width = 1280, height = 720;
+    bool autoplay = false; // the autoplay bot plays every level that is started
+    float reaction = 1.0f; // the bot's seconds per tap
 };
 
 struct CommandLineOption {

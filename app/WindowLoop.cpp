@@ -36,6 +36,7 @@ bool WindowLoop::Step() {
     app_.engine().Step(dt);
     double step = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
     app_.engine().events.Clear();
+    if (afterStep) afterStep();
     window_.Draw(app_.engine());
     if (timings_) {
         timings_->Frame(step, window_.lastPaintSeconds(), window_.lastPresentSeconds());

@@ -6,6 +6,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <chrono>
+#include <functional>
 
 class GameApp;
 class Timings;
@@ -17,6 +18,8 @@ public:
 
     // Runs one frame; false once the window was closed or the game asked to quit.
     bool Step();
+    // Runs after each engine step, before drawing (the autoplay bot).
+    std::function<void()> afterStep;
 
 private:
     GameApp& app_;

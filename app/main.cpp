@@ -4,7 +4,9 @@
 //   shortorder --headless --script FILE|- [same options]
 //   shortorder --script FILE                (the script runs in the window, drawing every frame)
 //   shortorder --help | --version
+//   --autoplay [--reaction SECONDS]          the autoplay bot plays every level that is started
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/ContentLocation.h"
 #include "app/GameApp.h"
@@ -101,6 +103,9 @@ int main(int argc, char** argv) {
     }
     timings.Mark("game started");
 
+    std::unique_ptr<Autoplay> bot;
+    if (a.autoplay) bot = std::make_unique<Autoplay>(a.reaction);
+
     if (!a.script.empty()) {
         std::ifstream file;
         std::istream* in = &std::cin;
@@ -135,6 +140,11 @@ int main(int argc, char** argv) {
                 timings.MarkFrameDrawn();
             };
         }
+        if (bot)
+            runner.afterFrame = [&bot, &app, drawn = runner.afterFrame] {
+                bot->AfterFrame(app.engine());
+                if (drawn) drawn();
+            };
         return runner.Run(*in);
     }
 
@@ -147,6 +157,7 @@ int main(int argc, char** argv) {
 
     // The window's main loop: one engine step per displayed frame.
     WindowLoop loop(app, *window, &timings);
+    if (bot) loop.afterStep = [&] { bot->AfterFrame(app.engine()); };
     while (loop.Step()) {
     }
     return 0;
