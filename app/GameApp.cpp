@@ -30,8 +30,8 @@ bool GameApp::Boot(std::string& error) {
     engine_ = std::make_unique<Engine>();
     Engine& e = *engine_;
     e.events.echoToStderr = options_.echoLog; // before the store is read: its problems are logged
-    e.store = std::make_unique<Store>(options_.saveDir.empty() ? std::string()
-                                                               : options_.saveDir + "/settings.json");
+    e.store = std::make_unique<Store>(
+        options_.saveDir.empty() ? std::string() : options_.saveDir + "/settings.json", options_.storeWriter);
     if (options_.seeded) e.random.Seed(options_.seed);
     e.screenWidth = options_.screenWidth;
     e.screenHeight = options_.screenHeight;

@@ -16,6 +16,7 @@
 #include "app/WindowLoop.h"
 #include "platform/headless/ScriptedAds.h"
 #include "platform/headless/TempDir.h"
+#include "platform/sdl/BackgroundStoreWriter.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SimulatedAds.h"
 
@@ -71,7 +72,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Saves are written and flushed on a thread of their own; it outlives the app, which waits for
+    // the last of them when it ends.
+    sdl::BackgroundStoreWriter saves;
     GameOptions options;
+    options.storeWriter = &saves;
     options.contentDir = a.contentDir;
     options.saveDir = a.saveDir;
     options.seeded = a.seeded;

@@ -65,6 +65,7 @@ void Engine::Step(float dt) {
 
 void Engine::Reload() {
     reloadRequested_ = false;
+    if (store) store->Flush(); // what was saved before the reload is on disk before it completes
     scene_->ClearForReload();
     std::string error;
     if (!builder_ || !builder_(*scene_, error)) {

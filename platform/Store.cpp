@@ -5,7 +5,15 @@
 
 #include <unistd.h>
 
-Store::Store(std::string path) : path_(std::move(path)) { Load(); }
+Store::Store(std::string path, StoreWriter* writer) : writer_(writer), path_(std::move(path)) {
+    if (!writer_) {
+        own_ = std::make_unique<ImmediateStoreWriter>();
+        writer_ = own_.get();
+    }
+    Load();
+}
+
+Store::~Store() { Flush(); }
 
 void Store::Load() {
     std::string text, error;
@@ -82,12 +90,22 @@ void Store::DeleteKey(const std::string& key) { values_.erase(key); }
 bool Store::Save() {
     if (path_.empty()) return true;
     if (readOnly_) return false; // said at load
-    std::string error;
-    if (!durable::ReplaceFile(path_, storefile::Write(values_), error)) {
-        if (!failing_) Log::Error("stored settings not saved: " + error);
-        failing_ = true;
-        return false;
-    }
-    failing_ = false;
-    return true;
+    writer_->Write(path_, storefile::Write(values_));
+    return Report();
+}
+
+bool Store::Flush() {
+    if (path_.empty() || readOnly_) return !readOnly_;
+    writer_->Flush();
+    return Report();
+}
+
+bool Store::Report() {
+    std::string error = writer_->TakeError();
+    if (error.empty()) return true;
+    // Once is enough: a full disk or a folder that is not writable does not change from one slider
+    // motion to the next.
+    if (!failed_) Log::Error("stored settings not saved: " + error);
+    failed_ = true;
+    return false;
 }

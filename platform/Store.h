@@ -6,8 +6,10 @@
 #pragma once
 
 #include "platform/StoreFile.h"
+#include "platform/StoreWriter.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -15,8 +17,13 @@ class Store {
 public:
     // An empty store kept in memory only (Save does nothing).
     Store() = default;
-    // A store backed by the file `path` (loaded at once).
-    explicit Store(std::string path);
+    // A store backed by the file `path` (loaded at once). Saves go through `writer` (which must
+    // outlive the store), or are written at once when there is none.
+    explicit Store(std::string path, StoreWriter* writer = nullptr);
+    // Waits for the saves still being written.
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
 
     bool HasKey(const std::string& key) const;
     int GetInt(const std::string& key, int fallback = 0) const;
@@ -27,9 +34,12 @@ public:
     bool SetFloat(const std::string& key, float value);
     void DeleteKey(const std::string& key);
 
-    // Writes everything to the file; false when it could not be written (one error line for a
-    // run of failures) or when the file could not be read at load (said once, then).
+    // Hands a snapshot of everything to the writer; false when the file could not be read at
+    // load (said once, then) or a write has failed (one error line for the run).
     bool Save();
+    // Returns once every save so far is on disk; false when one failed. A reload or the end of
+    // the application calls it, so that what was saved before is durable.
+    bool Flush();
 
     using Value = storefile::Value;
     const std::map<std::string, Value>& values() const { return values_; }
@@ -43,10 +53,13 @@ public:
 
 private:
     void Load();
+    bool Report();
+    std::unique_ptr<StoreWriter> own_;
+    StoreWriter* writer_ = nullptr;
     std::string path_;
     std::string setAside_;
     std::string loadProblem_;
     bool readOnly_ = false;
-    bool failing_ = false; // the last save failed (and said so)
+    bool failed_ = false; // a save failed (and said so)
     std::map<std::string, Value> values_;
 };
