@@ -441,7 +441,10 @@ struct Builder {
     void Fields(const json& v, void* record, const TypeInfo* t, GameObject* owner, const std::string& path,
                 Component* component = nullptr) {
         if (!v.IsObject()) Fail(file, path, "expected an object, got " + Describe(v));
-        for (auto&& [key, value] : v.Members()) {
+        for (auto&& member : v.Members()) {
+            // Named references, not structured bindings: lambdas below capture them (clang 14).
+            const auto& key = member.first;
+            const auto& value = member.second;
             FieldRef f;
             auto visit = [&](const char* n, void* p, const TypeInfo* ft) {
                 if (!f && key == n) f = {p, ft};
