@@ -1,7 +1,6 @@
 #include "app/WindowLoop.h"
 
 #include "app/GameApp.h"
-#include "app/Timings.h"
 #include "platform/Invoke.h"
 #include "screens/UIManager.h"
 
@@ -15,16 +14,18 @@ void CallIfPresent(Engine& e, const char* target) {
 }
 } // namespace
 
-WindowLoop::WindowLoop(GameApp& app, sdl::Window& window, Timings* timings)
-    : app_(app), window_(window), timings_(timings), last_(std::chrono::steady_clock::now()) {
+WindowLoop::WindowLoop(GameApp& app, sdl::Window& window)
+    : app_(app), window_(window), last_(std::chrono::steady_clock::now()) {
     app_.engine().events.echoToStderr = true;
-    events_.onBack = [this] { CallIfPresent(app_.engine(), "UIManager.OnBtnBackClick"); };
+    events_.onBack = [this] { Back(); };
     events_.onFocusLost = [this] {
         UIManager* ui = UIManager::Instance();
         if (ui && ui->InPlay()) CallIfPresent(app_.engine(), "UIManager.OnBtnPause");
     };
     events_.onClose = [this] { running_ = false; };
 }
+
+void WindowLoop::Back() { CallIfPresent(app_.engine(), "UIManager.OnBtnBackClick"); }
 
 bool WindowLoop::Step() {
     if (!running_ || app_.engine().quitRequested()) return false;
@@ -34,13 +35,7 @@ bool WindowLoop::Step() {
     last_ = now;
     if (dt > 0.1f) dt = 0.1f; // a long stall (a dragged window) must not fast-forward the kitchen
     app_.engine().Step(dt);
-    double step = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
     app_.engine().events.Clear();
-    if (afterStep) afterStep();
     window_.Draw(app_.engine());
-    if (timings_) {
-        timings_->Frame(step, window_.lastPaintSeconds(), window_.lastPresentSeconds());
-        timings_->MarkFrameDrawn();
-    }
     return running_ && !app_.engine().quitRequested();
 }

@@ -10,10 +10,7 @@
 #include <cstdio>
 
 namespace {
-// Opens a failure dialog, unless the level is already won: a level reaching its target while its
-// time runs out or a customer storms off is a win, never both.
-void RaiseLevelFailed(const LevelsManager& lm, EnumDialogueBoxes dialog) {
-    if (lm.TargetReached() || lm.LevelCompleteBegun()) return;
+void RaiseLevelFailed(EnumDialogueBoxes dialog) {
     if (UIManager* ui = UIManager::Instance()) ui->SelectDialogueBoxLevelFailed(static_cast<int>(dialog));
 }
 } // namespace
@@ -78,8 +75,7 @@ void LevelsManager::LevelTimeCounter() {
     if (!level || level->m_LevelTask != enumLevelTask::CompleteInTime) return;
     m_LevelTimeCounter += Time::deltaTime();
     DisplayTime(level->m_TimeToCompleteLevel - m_LevelTimeCounter);
-    if (m_LevelTimeCounter >= level->m_TimeToCompleteLevel)
-        RaiseLevelFailed(*this, EnumDialogueBoxes::OutOfTime);
+    if (m_LevelTimeCounter >= level->m_TimeToCompleteLevel) RaiseLevelFailed(EnumDialogueBoxes::OutOfTime);
 }
 
 void LevelsManager::DisplayTime(float timeToDisplay) {
@@ -118,25 +114,17 @@ void LevelsManager::CustomersMissed() {
     m_CustomersMissed += 1;
     if (level->m_NumberOfCustomersCanBeMissed > 0 &&
         m_CustomersMissed >= level->m_NumberOfCustomersCanBeMissed)
-        RaiseLevelFailed(*this, EnumDialogueBoxes::CustomerMissed);
+        RaiseLevelFailed(EnumDialogueBoxes::CustomerMissed);
 }
 
 void LevelsManager::OutOfCustomers() {
     Level* level = SelectedLevel();
     CustomersManager* cm = CustomersManager::Instance();
-    // A "don't burn" level has no failure of its own, but with every customer come and gone short
-    // of the target it could never end: it runs out of customers as a customer-limited level does.
-    if (!level || !cm ||
-        (level->m_LevelTask != enumLevelTask::CompleteInCustomers &&
-         level->m_LevelTask != enumLevelTask::DontBurn))
-        return;
+    if (!level || !cm || level->m_LevelTask != enumLevelTask::CompleteInCustomers) return;
+    // A level whose target was reached is won: its last customer walking back is no failure.
+    if (m_CustomersServed >= level->m_CustomersToServed) return;
     if (m_CustomersGenerated >= level->m_TotalNumberofCustomersToCome && cm->m_TotalActiveCustomers == 0)
-        RaiseLevelFailed(*this, EnumDialogueBoxes::OutOfCustomer);
-}
-
-bool LevelsManager::TargetReached() const {
-    Level* level = SelectedLevel();
-    return level && m_CustomersServed >= level->m_CustomersToServed;
+        RaiseLevelFailed(EnumDialogueBoxes::OutOfCustomer);
 }
 
 bool LevelsManager::BeginLevelComplete() {

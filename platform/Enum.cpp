@@ -1,7 +1,5 @@
 #include "platform/Enum.h"
 
-#include "platform/Numbers.h"
-
 #include <cstdlib>
 
 const char* EnumInfo::NameOf(int32_t value) const {
@@ -21,9 +19,11 @@ bool EnumInfo::Parse(std::string_view text, int32_t& value) const {
         }
     }
     // A number is accepted when it is one of the declared values.
-    int32_t n = 0;
-    if (numbers::ParseInt32(text, n) && Has(n)) {
-        value = n;
+    std::string digits(text);
+    char* end = nullptr;
+    long n = std::strtol(digits.c_str(), &end, 10);
+    if (end && *end == '\0' && Has(static_cast<int32_t>(n))) {
+        value = static_cast<int32_t>(n);
         return true;
     }
     return false;

@@ -225,6 +225,9 @@ TEST(DamagedStore, OutOfRangeGameValuesAreClampedOrIgnoredAtStartUp) {
 }
 
 TEST(DamagedStore, AFileThatCannotBeReadIsReportedAndNeverOverwritten) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "FIFOs, devices and permissions of the host's files do not reach Node's file layer";
+#endif
     struct Case {
         const char* label;
         std::function<void(const std::string& file)> plant;
@@ -323,6 +326,9 @@ TEST(DamagedStore, KeysAndValuesTheFileCannotHoldAreRefused) {
 }
 
 TEST(DamagedStore, TheWindowBuildTellsOfADamagedFileOnStandardError) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "standard error is the browser's console there, not a file to capture";
+#endif
     TempDir dir;
     WriteFile(dir.path() + "/settings.json", R"({"format": 1, "ints": {"Diamonds": 38, "X": "bad"}})");
     GameOptions options;

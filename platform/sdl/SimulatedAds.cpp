@@ -4,6 +4,15 @@
 
 namespace sdl {
 
+namespace {
+// A browser build without threads runs the timers on the main loop instead of a worker.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWorkerThread = false;
+#else
+constexpr bool kWorkerThread = true;
+#endif
+} // namespace
+
 class SimulatedAds::Video : public RewardedAd {
 public:
     explicit Video(SimulatedAds& owner) : owner_(owner) {}
@@ -36,7 +45,9 @@ public:
     bool shown_ = false, destroyed_ = false;
 };
 
-SimulatedAds::SimulatedAds(Timing timing) : timing_(timing), worker_([this] { Worker(); }) {}
+SimulatedAds::SimulatedAds(Timing timing) : timing_(timing) {
+    if (kWorkerThread) worker_ = std::thread([this] { Worker(); });
+}
 
 SimulatedAds::~SimulatedAds() {
     {
@@ -44,7 +55,7 @@ SimulatedAds::~SimulatedAds() {
         stop_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 void SimulatedAds::Worker() {
@@ -118,6 +129,15 @@ void SimulatedAds::DeliverCallbacks() {
     std::vector<std::function<void()>> due;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (!kWorkerThread) { // the timers that have run out, in the order they fall due
+            std::stable_sort(timers_.begin(), timers_.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            auto now = Clock::now();
+            size_t n = 0;
+            while (n < timers_.size() && timers_[n].first <= now)
+                ready_.push_back(std::move(timers_[n++].second));
+            timers_.erase(timers_.begin(), timers_.begin() + static_cast<long>(n));
+        }
         due.swap(ready_);
     }
     for (auto& fn : due) fn();

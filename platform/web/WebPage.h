@@ -1,0 +1,28 @@
+// The browser binding's page services: the saved settings kept in
+// the browser's persistent storage, the loading indicator and the browser's back gesture. The
+// header stays free of emscripten and SDL headers.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace web {
+
+// The folder of the stored settings inside the page's file system; a file renamed into place
+// there (the store's atomic save) is copied to the browser's storage before the call returns.
+const char* SaveDir();
+
+// The first frame is on screen: the page hides its loading indicator.
+void PageReady();
+
+// Runs step once per animation frame until it returns false. Never returns to the caller.
+[[noreturn]] void RunMainLoop(std::function<bool()> step);
+
+// Called when the browser's back gesture or key was used.
+void OnBack(std::function<void()> back);
+
+// Answers the page's read-only questions about the running game (a test's "get PATH" or
+// "locate PATH" lines, as the runner takes them).
+void OnQuery(std::function<std::string(const std::string&)> answer);
+
+} // namespace web

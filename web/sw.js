@@ -1,0 +1,24 @@
+// Keeps the game playable offline: the page and every file it needs are cached on the first
+// visit and served from the cache afterwards; a new build (a new cache name) replaces the old one.
+var CACHE = 'shortorder-@BUILD@';
+var FILES = ['./', 'index.html', 'shortorder.js', 'shortorder.wasm', 'shortorder.data',
+             'manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png'];
+
+self.addEventListener('install', function (event) {
+  event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(FILES); })
+    .then(function () { return self.skipWaiting(); }));
+});
+
+self.addEventListener('activate', function (event) {
+  event.waitUntil(caches.keys().then(function (names) {
+    return Promise.all(names.filter(function (n) { return n.indexOf('shortorder-') === 0 && n !== CACHE; })
+      .map(function (n) { return caches.delete(n); }));
+  }).then(function () { return self.clients.claim(); }));
+});
+
+self.addEventListener('fetch', function (event) {
+  if (event.request.method !== 'GET') return;
+  event.respondWith(caches.match(event.request, { ignoreSearch: true }).then(function (hit) {
+    return hit || fetch(event.request);
+  }));
+});
