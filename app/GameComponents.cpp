@@ -3,6 +3,7 @@
 #include "ads/MyAdsManager.h"
 #include "audio/SoundsManager.h"
 #include "customers/Customer.h"
+#include "customers/CustomerFigures.h"
 #include "customers/CustomersManager.h"
 #include "customers/LevelsManager.h"
 #include "kitchen/ClickOnSprite.h"
@@ -35,4 +36,5 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<CustomersManager>();
     registry.Add<LevelsManager>();
     registry.Add<LevelStarsView>();
+    registry.Add<CustomerFigures>();
 }
