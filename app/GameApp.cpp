@@ -39,6 +39,7 @@ bool GameApp::Boot(std::string& error) {
     e.openUrl = openUrl;
     ads_ = makeAds ? makeAds() : std::make_unique<ScriptedAds>();
     e.ads = ads_.get();
+    e.display = display ? display : &rememberedDisplay_;
     return e.LoadFirstScene(
         [this](Scene& scene, std::string& err) { return content_.Build(scene, registry_, err); }, error);
 }

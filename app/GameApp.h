@@ -5,6 +5,7 @@
 
 #include "platform/Ads.h"
 #include "platform/ContentLoader.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 
 #include <cstdint>
@@ -42,6 +43,9 @@ public:
     std::function<void(const std::string&)> openUrl;
     // Makes the advertising service of each run; without it the runner's scripted service is used.
     std::function<std::unique_ptr<AdsService>()> makeAds;
+    // The window's display mode; without it a display that only remembers the mode (the same one
+    // across restarts, as a window would be).
+    DisplayService* display = nullptr;
 
 private:
     bool Boot(std::string& error);
@@ -50,6 +54,7 @@ private:
     SceneContent content_;
     bool contentRead_ = false;
     std::unique_ptr<AdsService> ads_;
+    RememberedDisplay rememberedDisplay_;
     std::unique_ptr<Engine> engine_;
 };
 

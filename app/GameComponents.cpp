@@ -11,6 +11,7 @@
 #include "kitchen/ResturantManager.h"
 #include "save/PlayerPrefsManager.h"
 #include "screens/CameraManager.h"
+#include "screens/DisplayManager.h"
 #include "screens/LevelStarsView.h"
 #include "screens/SpinAnimation.h"
 #include "screens/UIManager.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<CameraManager>();
     registry.Add<SoundsManager>();
     registry.Add<PlayerPrefsManager>();
+    registry.Add<DisplayManager>();
     registry.Add<TutorialManager>();
     registry.Add<MyAdsManager>();
     registry.Add<Customer>();

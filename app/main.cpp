@@ -11,6 +11,7 @@
 #include "app/GameHooks.h"
 #include "app/Runner.h"
 #include "app/WindowLoop.h"
+#include "app/WindowMemory.h"
 #include "platform/headless/ScriptedAds.h"
 #include "platform/headless/TempDir.h"
 #include "platform/sdl/BackgroundStoreWriter.h"
@@ -91,12 +92,21 @@ int main(int argc, char** argv) {
         if (!audio) std::fprintf(stderr, "shortorder: playing without sound: %s\n", error.c_str());
         app.audio = [&audio] { return audio.get(); };
         app.openUrl = [&window](const std::string& url) { window->OpenURL(url); };
+        app.display = window.get();
         if (a.script.empty()) app.makeAds = [] { return std::make_unique<sdl::SimulatedAds>(); };
     }
     if (!app.Start(error)) {
         std::fprintf(stderr, "shortorder: %s\n", error.c_str());
         return 1;
     }
+
+    // The window comes back where the player left it, unless --screen asks for a size or a script
+    // drives the game.
+    WindowPlace place;
+    bool playing = window && a.script.empty();
+    if (window)
+        window->Show(playing && !a.screenGiven && RecallWindowPlace(*app.engine().store, place) ? &place
+                                                                                                : nullptr);
 
     if (!a.script.empty()) {
         std::ifstream file;
@@ -137,5 +147,6 @@ int main(int argc, char** argv) {
     WindowLoop loop(app, *window);
     while (loop.Step()) {
     }
+    if (playing) RememberWindowPlace(*app.engine().store, window->Place());
     return 0;
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 class AdsService;
+class DisplayService;
 
 struct ScreenTap {
     float x, y; // pixels from the top-left corner of the screen
@@ -59,8 +60,9 @@ public:
     Random random;
     EventLog events;
     std::unique_ptr<Store> store = std::make_unique<Store>();
-    AudioDevice* audio = nullptr; // may be none
-    AdsService* ads = nullptr;    // may be none
+    AudioDevice* audio = nullptr;      // may be none
+    AdsService* ads = nullptr;         // may be none
+    DisplayService* display = nullptr; // the window's mode; may be none
 
     // The screen in pixels; sets the camera's aspect ratio and the canvas.
     float screenWidth = 1280, screenHeight = 720;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Audio.h"
+#include "platform/Display.h"
 #include "platform/Engine.h"
 
 #include <functional>
@@ -37,12 +38,20 @@ struct WindowEvents {
     std::function<void()> onBack, onFocusLost, onClose;
 };
 
-// A resizable window with a vsync renderer (or a software one when there is no other).
-class Window {
+// A resizable window with a vsync renderer (or a software one when there is no other). It opens
+// hidden; Show puts it on the screen.
+class Window : public DisplayService {
 public:
     static std::unique_ptr<Window> Open(const std::string& contentDir, int width, int height,
                                         const std::string& title, std::string& error);
-    virtual ~Window();
+    ~Window() override;
+
+    // Shows the window: where it was left (fitted onto the displays there are now, and full
+    // screen if it was), or centred at the size it was opened with when `remembered` is null.
+    virtual void Show(const WindowPlace* remembered) = 0;
+    // Where the window is: its windowed rectangle (the one it had before going full screen, while
+    // full screen) and whether it is full screen.
+    virtual WindowPlace Place() const = 0;
 
     // Handles the pending events: mouse buttons and motion and touch fingers become pointer
     // presses, moves and releases (pixels from the top-left, in drawable pixels on high-DPI
@@ -54,9 +63,9 @@ public:
     virtual void Draw(Engine& engine) = 0;
     virtual void OpenURL(const std::string& address) = 0;
 
-    // Full screen at the desktop's resolution, or back to the window. F11 and Alt+Enter toggle it.
-    virtual bool FullScreen() const = 0;
-    virtual void SetFullScreen(bool on) = 0;
+    // FullScreen / SetFullScreen: full screen at the desktop's resolution, or back to the window
+    // at its place. F11 and Alt+Enter toggle it.
+
     // Shows a short line of text at the top of the window for `seconds`, above the game (taps go
     // on to the game beneath it).
     virtual void ShowNotice(const std::string& text, float seconds) = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace sdl {
 
@@ -212,7 +213,7 @@ public:
         videoStarted_ = true;
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width > 0 ? width : 1280, height > 0 ? height : 720,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -336,11 +337,46 @@ public:
 
     void SetFullScreen(bool on) override {
         if (on == FullScreen()) return;
+        if (on) windowed_ = LiveRect(); // to come back to
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
             Log::Error(std::string("cannot switch full screen: ") + SDL_GetError());
     }
 
+    void Show(const WindowPlace* remembered) override {
+        SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+        if (remembered) {
+            std::vector<DesktopRect> displays;
+            for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+                SDL_Rect r;
+                if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+                    displays.push_back({r.x, r.y, r.w, r.h});
+            }
+            WindowPlace place = FitWindowPlace(*remembered, displays, kMinWidth, kMinHeight);
+            SDL_SetWindowSize(window_, place.rect.w, place.rect.h);
+            SDL_SetWindowPosition(window_, place.rect.x, place.rect.y);
+            windowed_ = place.rect;
+            SDL_ShowWindow(window_);
+            if (place.fullScreen) SetFullScreen(true);
+        } else {
+            SDL_ShowWindow(window_);
+        }
+    }
+
+    WindowPlace Place() const override {
+        bool full = FullScreen();
+        return {full ? windowed_ : LiveRect(), full};
+    }
+
 private:
+    static constexpr int kMinWidth = 480, kMinHeight = 270;
+
+    DesktopRect LiveRect() const {
+        DesktopRect r;
+        SDL_GetWindowPosition(window_, &r.x, &r.y);
+        SDL_GetWindowSize(window_, &r.w, &r.h);
+        return r;
+    }
+
     static bool IsFullScreenKey(const SDL_Keysym& key) {
         bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
         return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) && !(key.mod & (KMOD_CTRL | KMOD_GUI)));
@@ -376,6 +412,7 @@ private:
     std::unique_ptr<Painter> painter_;
     bool videoStarted_ = false;
     bool fingerDown_ = false;
+    DesktopRect windowed_;
     SDL_FingerID finger_ = 0;
 };
 
