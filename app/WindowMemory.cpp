@@ -12,6 +12,7 @@ template <class Set>
 void Persist(Store& live, Set set) {
     set(live);
     if (live.path().empty() || !live.canSave()) return; // a file the store leaves alone stays alone
+    live.Flush(); // no earlier save of the game's may land after this one
     Store onDisk(live.path());
     set(onDisk);
     onDisk.Save();

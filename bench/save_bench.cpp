@@ -18,7 +18,7 @@ void BM_SliderDragFrame(benchmark::State& state) {
     std::unique_ptr<sdl::BackgroundStoreWriter> writer;
     if (background) writer = std::make_unique<sdl::BackgroundStoreWriter>();
     GameOptions options;
-    options.contentDir = SHORTORDER_CONTENT_DIR;
+    options.contentDir = SHORTORDER_SOURCE_DIR "/content";
     options.saveDir = dir.path();
     options.storeWriter = writer.get();
     auto app = std::make_unique<GameApp>(options);
