@@ -36,6 +36,15 @@ bool Screen(CommandLine& c, const std::string& v, std::string& problem) {
     return true;
 }
 
+bool Reaction(CommandLine& c, const std::string& v, std::string& problem) {
+    char* end = nullptr;
+    float seconds = std::strtof(v.c_str(), &end);
+    if (v.empty() || *end || !(seconds > 0) || seconds > 60)
+        return problem = "--reaction needs seconds above 0, e.g. 1.5, got '" + v + "'", false;
+    c.reaction = seconds;
+    return true;
+}
+
 const CommandLineOption* FindOption(const std::string& name) {
     for (const CommandLineOption& o : CommandLineOptions())
         if (name == o.name) return &o;
@@ -56,6 +65,11 @@ const std::vector<CommandLineOption>& CommandLineOptions() {
          [](CommandLine& c, const std::string& v, std::string& p) { return Text(c.contentDir, v, p); }},
         {"seed", "N", "seed the random source with N", Seed},
         {"screen", "WxH", "the screen size in pixels (default 1280x720)", Screen},
+        {"timings", nullptr, "tell the start-up phases, frame costs and peak memory on standard error",
+         [](CommandLine& c, const std::string&, std::string&) { return c.timings = true; }},
+        {"autoplay", nullptr, "let the autoplay bot play every level that is started",
+         [](CommandLine& c, const std::string&, std::string&) { return c.autoplay = true; }},
+        {"reaction", "SECONDS", "the autoplay bot's seconds per tap (default 1)", Reaction},
     };
     return options;
 }

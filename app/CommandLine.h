@@ -9,11 +9,14 @@
 
 struct CommandLine {
     bool headless = false;
+    bool timings = false;                    // start-up phases, frame costs and peak memory to standard error
     std::string script, saveDir, contentDir; // contentDir "": the shipped content
     bool seeded = false;
     uint64_t seed = 0;
     bool screenGiven = false;
     int width = 1280, height = 720;
+    bool autoplay = false; // the autoplay bot plays every level that is started
+    float reaction = 1.0f; // the bot's seconds per tap
 };
 
 struct CommandLineOption {

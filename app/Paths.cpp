@@ -1,6 +1,7 @@
 #include "app/Paths.h"
 
 #include "platform/Engine.h"
+#include "platform/Numbers.h"
 #include "save/GlobalInfo.h"
 
 #include <cmath>
@@ -27,9 +28,12 @@ bool Split(const std::string& path, std::vector<Segment>& out, std::string& erro
             size_t close = path.find(']', i);
             if (close == std::string::npos) return error = "missing ] in " + path, false;
             std::string digits = path.substr(i + 1, close - i - 1);
-            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-                return error = "expected a number in [" + digits + "]", false;
-            out.push_back({"", true, std::stoul(digits)});
+            uint64_t index = 0;
+            if (!numbers::ParseUnsigned(digits, index) || index > INT32_MAX)
+                return error = "expected an index from 0 to " + std::to_string(INT32_MAX) + " in [" + digits +
+                               "]",
+                       false;
+            out.push_back({"", true, static_cast<size_t>(index)});
             i = close + 1;
             continue;
         }
@@ -58,16 +62,9 @@ struct Node {
     Leaf leaf;
 };
 
-bool ParseFloat(const std::string& s, float& v) {
-    char* end = nullptr;
-    v = std::strtof(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
-}
-bool ParseInt(const std::string& s, int64_t& v) {
-    char* end = nullptr;
-    v = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0';
-}
+// Every number a path writes lands in a float or an int field.
+bool ParseFloat(const std::string& s, float& v) { return numbers::ParseFloat(s, v); }
+bool ParseInt(const std::string& s, int64_t& v) { return numbers::ParseInt(s, v, INT32_MIN, INT32_MAX); }
 bool ParseBool(const std::string& s, bool& v) {
     if (s == "true" || s == "1") return v = true, true;
     if (s == "false" || s == "0") return v = false, true;
@@ -340,11 +337,12 @@ bool Walk(Engine& engine, const std::string& path, Node& node, std::string& erro
             if (s.find('.') != std::string::npos) {
                 float f;
                 if (!ParseFloat(s, f)) return err = "expected a number, got " + s, false;
-                st->SetFloat(key, f);
+                if (!st->SetFloat(key, f)) return err = "the stored settings cannot hold " + key, false;
             } else {
                 int64_t n;
                 if (!ParseInt(s, n)) return err = "expected a number, got " + s, false;
-                st->SetInt(key, static_cast<int>(n));
+                if (!st->SetInt(key, static_cast<int>(n)))
+                    return err = "the stored settings cannot hold " + key, false;
             }
             return true;
         };

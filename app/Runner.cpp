@@ -3,9 +3,11 @@
 #include "app/GameApp.h"
 #include "app/Paths.h"
 #include "platform/Invoke.h"
+#include "platform/Numbers.h"
 #include "platform/View.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 bool TokenizeScriptLine(const std::string& line, std::vector<std::string>& tokens, std::string& error) {
@@ -33,11 +35,18 @@ bool TokenizeScriptLine(const std::string& line, std::vector<std::string>& token
 }
 
 namespace {
-bool ToFloat(const std::string& s, double& v) {
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
+std::string FormatSeconds(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.10g", v);
+    return buffer;
 }
+
+bool ToFloat(const std::string& s, double& v) { return numbers::ParseDouble(s, v); }
+
+// Bounds on the clock's commands, so that a script cannot hang the runner or feed the game a
+// frame time it was never meant to see.
+constexpr double kMinFrameTime = 0.0001, kMaxFrameTime = 60;
+constexpr double kMaxWaitFrames = 10'000'000;
 
 // Compares a read value with the script's expectation.
 bool Compare(const PathValue& actual, const std::string& op, const std::string& expected, double tol,
@@ -109,6 +118,7 @@ void ScriptRunner::Drain() {
 }
 
 void ScriptRunner::Frame(float dt) {
+    if (beforeFrame) beforeFrame();
     app_.engine().Step(dt);
     Drain();
     if (afterFrame) afterFrame();
@@ -164,19 +174,31 @@ bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::str
         if (!ToFloat(s, v) || v < 0) return error = "expected seconds, got " + s, false;
         return true;
     };
+    auto frameTime = [&](const std::string& s, double& v, double lo) {
+        if (!seconds(s, v)) return false;
+        if (v < lo || v > kMaxFrameTime)
+            return error = "a frame time must be from " + FormatSeconds(lo) + " to " +
+                           FormatSeconds(kMaxFrameTime) + " seconds, got " + s,
+                   false;
+        return true;
+    };
     if (cmd == "dt") {
         double v;
-        if (!args(1, 1, "dt SECONDS") || !seconds(t[1], v)) return false;
-        if (v <= 0) return error = "dt must be above 0", false;
+        if (!args(1, 1, "dt SECONDS") || !frameTime(t[1], v, kMinFrameTime)) return false;
         dt_ = static_cast<float>(v);
     } else if (cmd == "frame") {
         double v = dt_;
-        if (!args(0, 1, "frame [SECONDS]") || (t.size() == 2 && !seconds(t[1], v))) return false;
+        if (!args(0, 1, "frame [SECONDS]") || (t.size() == 2 && !frameTime(t[1], v, 0))) return false;
         Frame(static_cast<float>(v));
     } else if (cmd == "wait") {
         double v;
         if (!args(1, 1, "wait SECONDS") || !seconds(t[1], v)) return false;
-        long frames = static_cast<long>(std::ceil(v / dt_ - 1e-6));
+        double count = std::ceil(v / dt_ - 1e-6);
+        if (count > kMaxWaitFrames)
+            return error = "wait " + t[1] + " would run " + FormatSeconds(count) + " frames, more than " +
+                           FormatSeconds(kMaxWaitFrames),
+                   false;
+        long frames = static_cast<long>(count);
         for (long i = 0; i < frames; ++i) Frame(dt_);
     } else if (cmd == "tap") {
         if (!args(1, 1, "tap CLICKID")) return false;
@@ -187,10 +209,10 @@ bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::str
         if (!tapRestaurant) return error = "there are no restaurant sprites yet", false;
         if (!tapRestaurant(t[1], error)) return false;
     } else if (cmd == "tap-at") {
-        double x, y;
-        if (!args(2, 2, "tap-at X Y") || !ToFloat(t[1], x) || !ToFloat(t[2], y))
+        float x, y;
+        if (!args(2, 2, "tap-at X Y") || !numbers::ParseFloat(t[1], x) || !numbers::ParseFloat(t[2], y))
             return error = "usage: tap-at X Y (pixels from the top-left)", false;
-        e.DeliverTap({static_cast<float>(x), static_cast<float>(y)});
+        e.DeliverTap({x, y});
     } else if (cmd == "tap-object") {
         float x, y;
         if (!args(1, 1, "tap-object PATH") || !Locate(t[1], x, y, error)) return false;
@@ -220,7 +242,8 @@ bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::str
         if (!args(1, 1, "dump PATH")) return false;
         nlohmann::json j;
         if (!DumpPath(e, t[1], j, error)) return false;
-        out_ << j.dump(1) << "\n";
+        out_ << j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace)
+             << "\n"; // texts may hold any bytes
     } else if (cmd == "events") {
         if (!args(0, 0, "events")) return false;
         for (const auto& l : events_) out_ << l << "\n";
@@ -236,9 +259,10 @@ bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::str
         Check(found == want, line,
               std::string(want ? "no event contains \"" : "an event contains \"") + t[1] + "\"");
     } else if (cmd == "seed") {
-        double v;
-        if (!args(1, 1, "seed N") || !ToFloat(t[1], v) || v < 0) return error = "usage: seed N", false;
-        e.random.Seed(static_cast<uint64_t>(v));
+        uint64_t v;
+        if (!args(1, 1, "seed N") || !numbers::ParseUnsigned(t[1], v))
+            return error = "usage: seed N (a whole number from 0 to 18446744073709551615)", false;
+        e.random.Seed(v);
     } else if (cmd == "screenshot") {
         if (!args(1, 1, "screenshot FILE.png")) return false;
         if (!screenshot) return error = "screenshots are not available in this build", false;

@@ -20,8 +20,8 @@ public:
 
     // Saves the current frame as PNG; set by the binding.
     std::function<bool(const std::string& file, std::string& error)> screenshot;
-    // Called after every frame (the window draws it).
-    std::function<void()> afterFrame;
+    // Called before and after every frame (the window draws it after).
+    std::function<void()> beforeFrame, afterFrame;
     // The game's own taps by id, and its advertising-service commands; false with a message.
     std::function<bool(const std::string& clickId, std::string& error)> tapClickId;
     std::function<bool(const std::string& restaurant, std::string& error)> tapRestaurant;

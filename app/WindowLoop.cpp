@@ -1,6 +1,7 @@
 #include "app/WindowLoop.h"
 
 #include "app/GameApp.h"
+#include "app/Timings.h"
 #include "platform/Invoke.h"
 #include "screens/UIManager.h"
 
@@ -14,8 +15,8 @@ void CallIfPresent(Engine& e, const char* target) {
 }
 } // namespace
 
-WindowLoop::WindowLoop(GameApp& app, sdl::Window& window)
-    : app_(app), window_(window), last_(std::chrono::steady_clock::now()) {
+WindowLoop::WindowLoop(GameApp& app, sdl::Window& window, Timings* timings)
+    : app_(app), window_(window), timings_(timings), last_(std::chrono::steady_clock::now()) {
     app_.engine().events.echoToStderr = true;
     events_.onBack = [this] { Back(); };
     events_.onFocusLost = [this] {
@@ -35,7 +36,13 @@ bool WindowLoop::Step() {
     last_ = now;
     if (dt > 0.1f) dt = 0.1f; // a long stall (a dragged window) must not fast-forward the kitchen
     app_.engine().Step(dt);
+    double step = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
     app_.engine().events.Clear();
+    if (afterStep) afterStep();
     window_.Draw(app_.engine());
+    if (timings_) {
+        timings_->Frame(step, window_.lastPaintSeconds(), window_.lastPresentSeconds());
+        timings_->MarkFrameDrawn();
+    }
     return running_ && !app_.engine().quitRequested();
 }

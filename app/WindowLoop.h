@@ -6,21 +6,27 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <chrono>
+#include <functional>
 
 class GameApp;
+class Timings;
 
 class WindowLoop {
 public:
-    WindowLoop(GameApp& app, sdl::Window& window);
+    // With timings, each frame's costs are collected there.
+    WindowLoop(GameApp& app, sdl::Window& window, Timings* timings = nullptr);
 
     // Runs one frame; false once the window was closed or the game asked to quit.
     bool Step();
+    // Runs after each engine step, before drawing (the autoplay bot).
+    std::function<void()> afterStep;
     // The back button of the platform (Escape, a phone's back key, the browser's back gesture).
     void Back();
 
 private:
     GameApp& app_;
     sdl::Window& window_;
+    Timings* timings_;
     sdl::WindowEvents events_;
     bool running_ = true;
     std::chrono::steady_clock::time_point last_;

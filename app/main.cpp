@@ -4,12 +4,15 @@
 //   shortorder --headless --script FILE|- [same options]
 //   shortorder --script FILE                (the script runs in the window, drawing every frame)
 //   shortorder --help | --version
+//   --autoplay [--reaction SECONDS]          the autoplay bot plays every level that is started
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/ContentLocation.h"
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
 #include "app/Runner.h"
+#include "app/Timings.h"
 #include "app/WindowLoop.h"
 #include "app/WindowMemory.h"
 #include "platform/headless/ScriptedAds.h"
@@ -39,6 +42,11 @@ int main(int argc, char** argv) {
     CommandLineAction action = ParseCommandLine(argc, argv, a, problem);
     if (action == CommandLineAction::Error) return Usage(problem);
     if (action == CommandLineAction::Version) return std::fputs(VersionText().c_str(), stdout), 0;
+    Timings timings(a.timings);
+    struct ReportAtExit {
+        Timings& t;
+        ~ReportAtExit() { t.Report(stderr); }
+    } reportAtExit{timings};
     // The shipped content lies beside the executable: installed, in a build folder or its source tree.
     std::string contentError;
     std::string shipped = FindContent(sdl::ExecutableDir(), SHORTORDER_CONTENT_FROM_BIN, contentError);
@@ -88,6 +96,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "shortorder: cannot open the window: %s\n", error.c_str());
             return 1;
         }
+        timings.Mark("window");
         audio = sdl::CreateAudio(a.contentDir, error);
         if (!audio) std::fprintf(stderr, "shortorder: playing without sound: %s\n", error.c_str());
         app.audio = [&audio] { return audio.get(); };
@@ -99,6 +108,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shortorder: %s\n", error.c_str());
         return 1;
     }
+    timings.Mark("game started");
+
+    std::unique_ptr<Autoplay> bot;
+    if (a.autoplay) bot = std::make_unique<Autoplay>(a.reaction);
 
     // The window comes back where the player left it, unless --screen asks for a size or a script
     // drives the game.
@@ -126,13 +139,27 @@ int main(int argc, char** argv) {
         runner.screenshot = [&app, &a](const std::string& file, std::string& err) {
             return sdl::SaveScreenshot(app.engine(), a.contentDir, file, err);
         };
+        Timings::Clock::time_point stepStart;
+        if (a.timings) runner.beforeFrame = [&] { stepStart = Timings::Clock::now(); };
+        if (!window && a.timings)
+            runner.afterFrame = [&] {
+                timings.Frame(std::chrono::duration<double>(Timings::Clock::now() - stepStart).count(), 0, 0);
+            };
         if (window) {
             runner.afterFrame = [&] {
+                double step = std::chrono::duration<double>(Timings::Clock::now() - stepStart).count();
                 sdl::WindowEvents ignore;
                 window->PumpEvents(app.engine(), ignore);
                 window->Draw(app.engine());
+                timings.Frame(step, window->lastPaintSeconds(), window->lastPresentSeconds());
+                timings.MarkFrameDrawn();
             };
         }
+        if (bot)
+            runner.afterFrame = [&bot, &app, drawn = runner.afterFrame] {
+                bot->AfterFrame(app.engine());
+                if (drawn) drawn();
+            };
         return runner.Run(*in);
     }
 
@@ -144,7 +171,8 @@ int main(int argc, char** argv) {
                            10);
 
     // The window's main loop: one engine step per displayed frame.
-    WindowLoop loop(app, *window);
+    WindowLoop loop(app, *window, &timings);
+    if (bot) loop.afterStep = [&] { bot->AfterFrame(app.engine()); };
     while (loop.Step()) {
     }
     if (playing) RememberWindowPlace(*app.engine().store, window->Place());

@@ -46,6 +46,36 @@ void BM_FrameTick(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTick)->Unit(benchmark::kMicrosecond);
 
+// How a frame tick grows with the scene: N objects in groups of 20, every other one ticking, a
+// tenth of the groups' roots scaling in tweens.
+void BM_FrameTickObjects(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Engine engine;
+    Scene& scene = engine.scene();
+    std::vector<GameObject*> roots;
+    for (int made = 0; made < count;) {
+        GameObject* root = scene.CreateObject("group");
+        roots.push_back(root);
+        ++made;
+        for (int i = 0; i < 19 && made < count; ++i, ++made) {
+            GameObject* o = scene.CreateObject("item", root);
+            o->sprite = std::make_unique<Sprite>();
+            o->sprite->sortingOrder = i;
+            if (i % 2 == 0) o->AddComponent<Ticker>();
+        }
+    }
+    scene.AwakeNew();
+    for (size_t i = 0; i < roots.size(); i += 10)
+        Tweens::Scale(roots[i], {2, 2, 2}, 1.0f).SetLoops(-1, LoopType::Yoyo);
+    engine.Step(1.0f / 60);
+    for (auto _ : state) engine.Step(1.0f / 60);
+    state.counters["objects"] = count;
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameTickObjects)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // A save of a full store: every key the game writes, for all four restaurants.
 void BM_SaveFullStore(benchmark::State& state) {
     TempDir dir;

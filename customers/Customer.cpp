@@ -88,6 +88,7 @@ void Customer::SetWalkBackState() {
     if (!lm->BeginLevelComplete()) return;
     // A plain assignment: generation and the level time stop at once, customers keep moving.
     ui->m_SelectedMenu = EnumMenus::LevelComplete;
+    ui->CloseLevelFailedDialog();
     InvokeLater(
         this, [this] { OnLevelComplete(); }, 2.0f);
 }

@@ -10,7 +10,10 @@
 #include <cstdio>
 
 namespace {
-void RaiseLevelFailed(EnumDialogueBoxes dialog) {
+// Opens a failure dialog, unless the level is already won: a level reaching its target while its
+// time runs out or a customer storms off is a win, never both.
+void RaiseLevelFailed(const LevelsManager& lm, EnumDialogueBoxes dialog) {
+    if (lm.TargetReached() || lm.LevelCompleteBegun()) return;
     if (UIManager* ui = UIManager::Instance()) ui->SelectDialogueBoxLevelFailed(static_cast<int>(dialog));
 }
 } // namespace
@@ -75,7 +78,8 @@ void LevelsManager::LevelTimeCounter() {
     if (!level || level->m_LevelTask != enumLevelTask::CompleteInTime) return;
     m_LevelTimeCounter += Time::deltaTime();
     DisplayTime(level->m_TimeToCompleteLevel - m_LevelTimeCounter);
-    if (m_LevelTimeCounter >= level->m_TimeToCompleteLevel) RaiseLevelFailed(EnumDialogueBoxes::OutOfTime);
+    if (m_LevelTimeCounter >= level->m_TimeToCompleteLevel)
+        RaiseLevelFailed(*this, EnumDialogueBoxes::OutOfTime);
 }
 
 void LevelsManager::DisplayTime(float timeToDisplay) {
@@ -114,17 +118,25 @@ void LevelsManager::CustomersMissed() {
     m_CustomersMissed += 1;
     if (level->m_NumberOfCustomersCanBeMissed > 0 &&
         m_CustomersMissed >= level->m_NumberOfCustomersCanBeMissed)
-        RaiseLevelFailed(EnumDialogueBoxes::CustomerMissed);
+        RaiseLevelFailed(*this, EnumDialogueBoxes::CustomerMissed);
 }
 
 void LevelsManager::OutOfCustomers() {
     Level* level = SelectedLevel();
     CustomersManager* cm = CustomersManager::Instance();
-    if (!level || !cm || level->m_LevelTask != enumLevelTask::CompleteInCustomers) return;
-    // A level whose target was reached is won: its last customer walking back is no failure.
-    if (m_CustomersServed >= level->m_CustomersToServed) return;
+    // A "don't burn" level has no failure of its own, but with every customer come and gone short
+    // of the target it could never end: it runs out of customers as a customer-limited level does.
+    if (!level || !cm ||
+        (level->m_LevelTask != enumLevelTask::CompleteInCustomers &&
+         level->m_LevelTask != enumLevelTask::DontBurn))
+        return;
     if (m_CustomersGenerated >= level->m_TotalNumberofCustomersToCome && cm->m_TotalActiveCustomers == 0)
-        RaiseLevelFailed(EnumDialogueBoxes::OutOfCustomer);
+        RaiseLevelFailed(*this, EnumDialogueBoxes::OutOfCustomer);
+}
+
+bool LevelsManager::TargetReached() const {
+    Level* level = SelectedLevel();
+    return level && m_CustomersServed >= level->m_CustomersToServed;
 }
 
 bool LevelsManager::BeginLevelComplete() {

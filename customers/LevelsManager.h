@@ -48,6 +48,10 @@ public:
     // True on the first call only: the customer turning back at the target completes the level,
     // and any later one finds it done (each scene load plays one level).
     bool BeginLevelComplete();
+    bool LevelCompleteBegun() const { return levelCompleteBegun_; }
+    // The selected level's target has been reached: the level is won once that customer turns
+    // back, so no failure may open any more.
+    bool TargetReached() const;
     // How the selected level has been played so far, for its grade.
     LevelPlay Play() const;
 

@@ -297,6 +297,28 @@ int Restaurant::UnlockNextOfGroup(const Upgrades& offer) {
     }
 }
 
+namespace {
+template <class T>
+bool NoneLocked(const std::vector<T>& list, EnumUpgradeID group) {
+    for (const T& member : list)
+        if (member.m_UpgradeID == group && locks::IsLocked(member)) return false;
+    return true;
+}
+} // namespace
+
+bool Restaurant::GroupFullyOpen(const Upgrades& offer) const {
+    switch (offer.m_UpgradeType) {
+    case enumInputTypes::Cookers:
+        return NoneLocked(m_Cookers, offer.UpgradeID);
+    case enumInputTypes::FoodContainersReady:
+        return NoneLocked(m_FoodContainersReady, offer.UpgradeID);
+    case enumInputTypes::Drinks:
+        return NoneLocked(m_DrinkMachines, offer.UpgradeID);
+    default:
+        return true;
+    }
+}
+
 void Restaurant::RecordLevelWon(int levelNo) {
     if (levelNo != m_LevelsUnlocked) return; // an earlier level won again opens nothing
     if (m_LevelsUnlocked < GlobalInfo::g_TotalLevels) {

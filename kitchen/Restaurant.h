@@ -57,6 +57,8 @@ public:
     // kind and answers how many members of the group come up to and including it (the count to
     // store), or 0 when none is left locked or the kind has nothing to unlock.
     int UnlockNextOfGroup(const Upgrades& offer);
+    // True when the offer has nothing left to buy: no member of its group is locked.
+    bool GroupFullyOpen(const Upgrades& offer) const;
     // The won level's progress: winning the newest level opens the next one, and winning the last
     // one opens the next restaurant. Saves what changed.
     void RecordLevelWon(int levelNo);

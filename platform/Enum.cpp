@@ -1,5 +1,7 @@
 #include "platform/Enum.h"
 
+#include "platform/Numbers.h"
+
 #include <cstdlib>
 
 const char* EnumInfo::NameOf(int32_t value) const {
@@ -19,11 +21,9 @@ bool EnumInfo::Parse(std::string_view text, int32_t& value) const {
         }
     }
     // A number is accepted when it is one of the declared values.
-    std::string digits(text);
-    char* end = nullptr;
-    long n = std::strtol(digits.c_str(), &end, 10);
-    if (end && *end == '\0' && Has(static_cast<int32_t>(n))) {
-        value = static_cast<int32_t>(n);
+    int32_t n = 0;
+    if (numbers::ParseInt32(text, n) && Has(n)) {
+        value = n;
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "platform/Invoke.h"
 
 #include "platform/Component.h"
+#include "platform/Numbers.h"
 #include "platform/Scene.h"
 
 #include <cstdlib>
@@ -52,15 +53,18 @@ bool ParseOperationArg(const Operation& op, const std::string& arg, int32_t& val
             return false;
         }
     }
-    char* end = nullptr;
-    long n = std::strtol(arg.c_str(), &end, 10);
-    if (!end || *end != '\0') {
-        error = "expected an integer" +
+    int32_t n = 0;
+    if (op.enumInfo && numbers::ParseInt32(arg, n)) { // a number that names no member
+        error = "\"" + arg + "\" is not a " + std::string(op.enumInfo->typeName) + " value";
+        return false;
+    }
+    if (op.enumInfo || !numbers::ParseInt32(arg, n)) {
+        error = "expected an integer from -2147483648 to 2147483647" +
                 std::string(op.enumInfo ? " or a " + std::string(op.enumInfo->typeName) + " name" : "") +
                 ", got \"" + arg + "\"";
         return false;
     }
-    value = static_cast<int32_t>(n);
+    value = n;
     return true;
 }
 

@@ -100,46 +100,63 @@ void Scene::ForEach(const std::function<void(GameObject*)>& fn) const {
     for (size_t i = 0; i < roots_.size(); ++i) walk(roots_[i].get());
 }
 
-void Scene::AwakeTree(GameObject* o) {
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
-        if (c->awoken_ || c->removed_) continue;
-        c->awoken_ = true;
-        c->Awake();
-    }
-    for (size_t i = 0; i < o->children_.size(); ++i) AwakeTree(o->children_[i].get());
+void Scene::Collect(GameObject* o, int parent, std::vector<WalkEntry>& out) {
+    int me = static_cast<int>(out.size());
+    out.push_back({o, parent, false});
+    for (const auto& c : o->children_) Collect(c.get(), me, out);
 }
 
-void Scene::AwakeNew() {
-    for (size_t i = 0; i < roots_.size(); ++i) AwakeTree(roots_[i].get());
+template <class Visit>
+void Scene::Walk(GameObject* top, bool activeOnly, Visit visit) {
+    if (walkBuffers_.size() <= walkDepth_) walkBuffers_.push_back(std::make_unique<std::vector<WalkEntry>>());
+    std::vector<WalkEntry>& order = *walkBuffers_[walkDepth_];
+    order.clear();
+    if (top)
+        Collect(top, -1, order);
+    else
+        for (const auto& r : roots_) Collect(r.get(), -1, order);
+    ++walkDepth_;
+    for (size_t i = 0; i < order.size(); ++i) {
+        WalkEntry& e = order[i];
+        bool above = e.parent < 0 || order[static_cast<size_t>(e.parent)].live;
+        e.live = above && (!activeOnly || (e.object->active_ && !e.object->destroy_));
+        if (e.live) visit(e.object);
+    }
+    --walkDepth_;
 }
 
-void Scene::StartTree(GameObject* o) {
-    if (!o->active_ || o->destroy_) return;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
-        if (c->started_ || c->removed_ || !c->awoken_) continue;
-        c->started_ = true;
-        c->Start();
-    }
-    for (size_t i = 0; i < o->children_.size(); ++i) StartTree(o->children_[i].get());
+// Awakes the components below top (the whole scene when top is null) that have not woken.
+void Scene::AwakeTree(GameObject* top) {
+    Walk(top, false, [](GameObject* o) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->awoken_ || c->removed_) continue;
+            c->awoken_ = true;
+            c->Awake();
+        }
+    });
 }
+
+void Scene::AwakeNew() { AwakeTree(nullptr); }
 
 void Scene::RunStarts() {
-    for (size_t i = 0; i < roots_.size(); ++i) StartTree(roots_[i].get());
-}
-
-void Scene::UpdateTree(GameObject* o) {
-    if (!o->active_ || o->destroy_) return;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
-        if (c->started_ && !c->removed_ && o->active_) c->Update();
-    }
-    for (size_t i = 0; i < o->children_.size(); ++i) UpdateTree(o->children_[i].get());
+    Walk(nullptr, true, [](GameObject* o) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->started_ || c->removed_ || !c->awoken_) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    });
 }
 
 void Scene::RunUpdates() {
-    for (size_t i = 0; i < roots_.size(); ++i) UpdateTree(roots_[i].get());
+    Walk(nullptr, true, [](GameObject* o) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->started_ && !c->removed_ && o->active_) c->Update();
+        }
+    });
 }
 
 void Scene::OnComponentRemoved(Component* c) {

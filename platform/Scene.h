@@ -46,7 +46,9 @@ public:
     // Changes on every load of the scene, across the whole run.
     uint64_t generation() const { return generation_; }
 
-    // Life-cycle steps, called by the engine.
+    // Life-cycle steps, called by the engine. Each walks the tree as it stood when the walk began:
+    // objects added, moved or destroyed by the components it calls are not visited (or are
+    // visited at their old place) until the next walk, so no object is skipped or seen twice.
     void AwakeNew();
     void RunStarts();
     void RunUpdates();
@@ -64,13 +66,26 @@ public:
 private:
     friend class GameObject;
     GameObject* CopyTree(const GameObject* original, GameObject* parent);
-    void StartTree(GameObject* o);
-    void UpdateTree(GameObject* o);
+    // One object of a walk's fixed order, with the entry of its parent (-1 for the top).
+    struct WalkEntry {
+        GameObject* object;
+        int parent;
+        bool live; // active (or not asked) and not destroyed, down from the top of the walk
+    };
+    void Collect(GameObject* o, int parent, std::vector<WalkEntry>& out);
+    // Visits the objects below top (every root when top is null) in the order they had when the
+    // walk began; with activeOnly, inactive and destroyed objects and everything below them are
+    // skipped, judged as the walk reaches them.
+    template <class Visit>
+    void Walk(GameObject* top, bool activeOnly, Visit visit);
     void AwakeTree(GameObject* o);
     void Forget(GameObject* o);
     bool FlushTree(std::vector<std::unique_ptr<GameObject>>& list);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
+    // Walk orders, one per nesting level (a copy made during a tick is awoken inside that walk).
+    std::vector<std::unique_ptr<std::vector<WalkEntry>>> walkBuffers_;
+    size_t walkDepth_ = 0;
     std::vector<GameObject*> kept_;
     uint64_t generation_;
     bool anyDestroyed_ = false;

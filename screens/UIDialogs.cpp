@@ -5,6 +5,8 @@
 #include "customers/LevelsManager.h"
 #include "kitchen/ResturantManager.h"
 #include "save/GlobalInfo.h"
+#include "screens/LevelTexts.h"
+#include "screens/Notice.h"
 #include "screens/ScreenEffects.h"
 #include "screens/Visibility.h"
 
@@ -35,7 +37,9 @@ void UIManager::SelectDialogueBoxLevelStart(int EnumDlgBox) {
                         MinutesSeconds(level->m_TimeToCompleteLevel));
             } else if (level->m_LevelTask == enumLevelTask::DontMissCustomer) {
                 Show(m_DontMissCustomerLevelStartTarget);
+                SetText(FirstChild(m_DontMissCustomerLevelStartTarget), level_texts::WalkOutRule(*level));
             }
+            if (m_DlgLevelTarget) SetText(m_DlgLevelTarget->Find("Goal"), level_texts::Goal(*level));
         }
         Show(m_DlgLevelTarget);
         PopIn(m_DlgLevelTarget, 0.35f);
@@ -54,6 +58,7 @@ void UIManager::SelectDialogueBoxLevelFailed(int DlgBox) {
     Hide(m_DlgOutOfCustomer);
     Hide(m_DlgOutOfTime);
     Hide(m_DlgCustomerMissed);
+    ShowFailureReason(static_cast<EnumDialogueBoxes>(DlgBox));
     switch (static_cast<EnumDialogueBoxes>(DlgBox)) {
     case EnumDialogueBoxes::OutOfCustomer:
         Show(m_DlgOutOfCustomer);
@@ -70,6 +75,18 @@ void UIManager::SelectDialogueBoxLevelFailed(int DlgBox) {
     default:
         break;
     }
+}
+
+void UIManager::ShowFailureReason(EnumDialogueBoxes why) {
+    Level* level = ResturantManager::Selected() ? ResturantManager::Selected()->m_SelectedLevel : nullptr;
+    LevelsManager* lm = LevelsManager::Instance();
+    GameObject* dialog = why == EnumDialogueBoxes::OutOfCustomer    ? m_DlgOutOfCustomer
+                         : why == EnumDialogueBoxes::OutOfTime      ? m_DlgOutOfTime
+                         : why == EnumDialogueBoxes::CustomerMissed ? m_DlgCustomerMissed
+                                                                    : nullptr;
+    if (!dialog || !level || !lm) return;
+    SetText(dialog->Find("Reason"),
+            level_texts::FailureReason(why, *level, lm->m_CustomersServed, lm->m_CustomersMissed));
 }
 
 namespace {
@@ -100,8 +117,20 @@ void Grant(UIManager& ui, EnumDialogueBoxes box) {
 }
 } // namespace
 
+void UIManager::CloseLevelFailedDialog() { HideLevelFailed(*this); }
+
+namespace {
+// A failure offer answered after the level was won (a tap or a video reward arriving late) only
+// closes the dialog: nothing is charged and play does not resume on a won level.
+bool LevelAlreadyWon() {
+    LevelsManager* lm = LevelsManager::Instance();
+    return lm && lm->LevelCompleteBegun();
+}
+} // namespace
+
 void UIManager::OnDialogueBoxLevelFailedCloseReward(int DlgBox) {
     HideLevelFailed(*this);
+    if (LevelAlreadyWon()) return;
     auto box = static_cast<EnumDialogueBoxes>(DlgBox);
     int price = 0;
     switch (box) {
@@ -126,6 +155,7 @@ void UIManager::OnDialogueBoxLevelFailedCloseReward(int DlgBox) {
         Grant(*this, box);
     } else {
         Show(m_ImgInsufficientBalance);
+        notice::HideLater(this, m_ImgInsufficientBalance);
         SelectDialogueBoxLevelFailed(DlgBox);
     }
 }
@@ -139,6 +169,7 @@ void UIManager::OnBtnRewardedVideoClick(int RewardType) {
 
 void UIManager::OnDialogueBoxLevelFailedCloseRewardAD(int DlgBox) {
     HideLevelFailed(*this);
+    if (LevelAlreadyWon()) return;
     auto box = static_cast<EnumDialogueBoxes>(DlgBox);
     if (box == EnumDialogueBoxes::NONE)
         SelectMenu(static_cast<int>(EnumMenus::LevelFail));

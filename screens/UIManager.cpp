@@ -48,6 +48,7 @@ const std::vector<Operation>* UIManager::Operations() const {
                       &UIManager::OnDialogueBoxLevelFailedCloseRewardAD, boxes),
         MakeOperation("SelectDialogueBoxItemRecieved", &UIManager::SelectDialogueBoxItemRecieved, items),
         MakeOperation("CloseDialogueItemRecived", &UIManager::CloseDialogueItemRecived),
+        MakeOperation("CloseLevelFailedDialog", &UIManager::CloseLevelFailedDialog),
         MakeOperation("SetUpgradeRestaurantDataInMenu", &UIManager::SetUpgradeRestaurantDataInMenu),
         MakeOperation("OnUpgradeClick", &UIManager::OnUpgradeClick),
     };

@@ -209,12 +209,18 @@ public:
     void OnDialogueBoxLevelFailedCloseRewardAD(int DlgBox);
     void SelectDialogueBoxItemRecieved(int EnumItem, std::string msg);
     void CloseDialogueItemRecived();
+    // Closes an open failure dialog without charge: the level was won meanwhile.
+    void CloseLevelFailedDialog();
 
     // Kitchen upgrades screen.
     void SetUpgradeRestaurantDataInMenu();
     void OnUpgradeClick(int Ind);
+    // Each row's Buy reads "Max" once its group is bought out, and looks disabled when it cannot buy.
+    void ShowUpgradeButtons();
 
 private:
     void LevelCompleteBookkeeping();
+    // Says on the failure dialog of that kind why the level was lost and how far the player got.
+    void ShowFailureReason(EnumDialogueBoxes why);
     void PageGlide();
 };

@@ -81,6 +81,7 @@ void UIManager::SelectMenu(int enumMenus) {
         StartRoutine(this, PauseGame());
         break;
     case EnumMenus::LevelComplete:
+        CloseLevelFailedDialog();
         Music(EnumMusic::NONE);
         LevelSound(EnumSounds::LEVEL_COMPLETE);
         Show(m_LevelCompleteMenu);

@@ -3,6 +3,8 @@
 
 #include "kitchen/ResturantManager.h"
 #include "save/GlobalInfo.h"
+#include "screens/Dimmed.h"
+#include "screens/Notice.h"
 #include "screens/ScreenEffects.h"
 #include "screens/Visibility.h"
 
@@ -24,6 +26,21 @@ void UIManager::SetUpgradeRestaurantDataInMenu() {
         }
     }
     SetText(m_TxtUpgradeBalance, std::to_string(GlobalInfo::g_Diamonds));
+    ShowUpgradeButtons();
+}
+
+void UIManager::ShowUpgradeButtons() {
+    Restaurant* r = ResturantManager::Selected();
+    for (size_t i = 0; r && i < m_UpgradeUiList.size() && i < r->m_Upgrades.size(); ++i) {
+        GameObject* content = m_UpgradeUiList[i].m_PackageContetnobj;
+        GameObject* buy = content ? content->Find("Buy") : nullptr;
+        if (!buy) continue;
+        const Upgrades& offer = r->m_Upgrades[i];
+        const bool full = r->GroupFullyOpen(offer);
+        const bool affordable = GlobalInfo::g_Diamonds > offer.Price;
+        SetText(buy->Find("Label"), full ? "Max" : "Buy");
+        SetDimmed(buy, full || !affordable);
+    }
 }
 
 namespace {
@@ -59,6 +76,7 @@ void UIManager::OnUpgradeClick(int Ind) {
             Show(m_UpgradeInsufficientBalance);
             m_UpgradeInsufficientBalance->localScale = {1, 1, 1};
             Pulse(m_UpgradeInsufficientBalance);
+            notice::HideLater(this, m_UpgradeInsufficientBalance);
         }
         return;
     }
@@ -67,6 +85,7 @@ void UIManager::OnUpgradeClick(int Ind) {
     const int counted = r->UnlockNextOfGroup(offer);
     if (counted == 0) {
         ShowMaximum(row);
+        ShowUpgradeButtons();
         return;
     }
     SetDiamonds(-offer.Price);
@@ -82,5 +101,6 @@ void UIManager::OnUpgradeClick(int Ind) {
         prefs->SetPlayerPrefsData(enumPlayerPrefsData::Diamonds);
     }
     SetText(m_TxtUpgradeBalance, std::to_string(GlobalInfo::g_Diamonds));
+    ShowUpgradeButtons();
     if (row) Pulse(row->MaximumUpgraded);
 }

@@ -256,6 +256,10 @@ TEST(CustomerLeaving, TwoCustomersTurningBackAfterTheTargetCompleteTheLevelOnce)
 
 TEST(CustomerLeaving, BelowTheTargetTheTurnBackLeavesTheMenuAlone) {
     LevelScene s;
+    // A timed level: the fixture's level has no customers to come, which would end a "don't burn"
+    // level as out of customers.
+    s.level().m_LevelTask = enumLevelTask::CompleteInTime;
+    s.level().m_TimeToCompleteLevel = 100;
     s.level().m_CustomersToServed = 3;
     s.lm->m_CustomersServed = 1;
     Customer* c = s.Waiting(0, CS::HAPPY, 1, {Food(DONUT, {})});

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -214,4 +217,95 @@ TEST_F(EngineTest, ACopyPlacedInsideItsOriginalIsCopiedOnce) {
     ASSERT_EQ(copy->childCount(), 1u); // its own picture, not a copy of itself
     EXPECT_EQ(copy->child(0)->localPosition, Vec3(1, 2, 0));
     EXPECT_EQ(copy->child(0)->childCount(), 0u);
+}
+
+namespace {
+enum class Phase { Awake, Start, Update };
+
+// Records its calls by phase and, on its first call of one phase, changes the tree.
+class TreeChanger : public Component {
+    SO_COMPONENT(TreeChanger)
+public:
+    template <class V>
+    void Reflect(V&) {}
+    Phase m_When = Phase::Update;
+    std::function<void()> m_Change;
+    void Awake() override { Called("Awake", Phase::Awake); }
+    void Start() override { Called("Start", Phase::Start); }
+    void Update() override { Called("Update", Phase::Update); }
+
+private:
+    void Called(const char* what, Phase phase) {
+        g_trace->push_back(gameObject()->name + "." + what);
+        if (phase != m_When || !m_Change) return;
+        auto change = std::move(m_Change);
+        m_Change = nullptr;
+        change();
+    }
+};
+} // namespace
+
+TEST_F(EngineTest, TreeChangesDuringAWalkTakeEffectAfterIt) {
+    // Roots a, b, c; a has children a1 and a2. The change is made by a1 (or a) from one phase.
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, GameObject* a, GameObject* a1, GameObject* c)> change;
+    };
+    const std::vector<Case> cases{
+        {"a1 moves itself under c",
+         [](Scene&, GameObject*, GameObject* a1, GameObject* c) { a1->SetParent(c); }},
+        {"a1 moves itself to the top, as a kept object does",
+         [](Scene&, GameObject*, GameObject* a1, GameObject*) { a1->SetParent(nullptr, true); }},
+        {"a1 moves c under itself",
+         [](Scene&, GameObject*, GameObject* a1, GameObject* c) { c->SetParent(a1); }},
+        {"a1 adds a root and a child of a",
+         [](Scene& s, GameObject* a, GameObject*, GameObject*) {
+             s.CreateObject("new")->AddComponent<TreeChanger>();
+             s.CreateObject("new", a)->AddComponent<TreeChanger>();
+         }},
+        {"a1 copies a",
+         [](Scene& s, GameObject* a, GameObject*, GameObject*) {
+             GameObject* copy = s.Instantiate(a, nullptr);
+             copy->name = "new";
+             for (size_t i = 0; i < copy->childCount(); ++i) copy->child(i)->name = "new";
+         }},
+    };
+    for (Phase phase : {Phase::Awake, Phase::Start, Phase::Update}) {
+        const char* phaseName = phase == Phase::Awake ? "Awake" : phase == Phase::Start ? "Start" : "Update";
+        for (const Case& k : cases) {
+            // A copy is awoken as it is made (with the names of its original).
+            if (phase == Phase::Awake && std::string(k.what) == "a1 copies a") continue;
+            Engine fresh;
+            Scene& s = fresh.scene();
+            auto add = [&](const char* name, GameObject* parent) {
+                GameObject* o = s.CreateObject(name, parent);
+                o->AddComponent<TreeChanger>();
+                return o;
+            };
+            GameObject* a = add("a", nullptr);
+            GameObject* a1 = add("a1", a);
+            add("a2", a);
+            add("b", nullptr);
+            GameObject* c = add("c", nullptr);
+            auto* changer = a1->GetComponent<TreeChanger>();
+            changer->m_When = phase;
+            changer->m_Change = [&s, a, a1, c, &k] { k.change(s, a, a1, c); };
+            trace.clear();
+            s.AwakeNew();
+            fresh.Step(0.1f);
+            // Each object there when the walk began is called once; what the walk added is not.
+            for (const char* name : {"a", "a1", "a2", "b", "c"})
+                EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string(name) + "." + phaseName), 1)
+                    << k.what << " in " << phaseName << ": " << name;
+            if (phase != Phase::Awake)
+                EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string("new.") + phaseName), 0)
+                    << k.what << " in " << phaseName;
+            // The next walk sees the changed tree: every object is ticked once.
+            trace.clear();
+            fresh.Step(0.1f);
+            for (const char* name : {"a", "a1", "a2", "b", "c"})
+                EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string(name) + ".Update"), 1)
+                    << k.what << " after " << phaseName << ": " << name;
+        }
+    }
 }

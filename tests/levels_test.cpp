@@ -253,7 +253,10 @@ TEST(LevelCustomers, RunningOutFailsOnlyWhenAllHaveComeAndGoneShortOfTheTarget) 
         {enumLevelTask::CompleteInCustomers, 4, 4, 1, 2, 3, false}, // one still on the floor
         {enumLevelTask::CompleteInCustomers, 4, 4, 0, 3, 3, false}, // the target was reached: a win
         {enumLevelTask::CompleteInTime, 4, 4, 0, 2, 3, false},
-        {enumLevelTask::DontBurn, 4, 4, 0, 2, 3, false},
+        // A "don't burn" level has no failure of its own; out of customers it would never end.
+        {enumLevelTask::DontBurn, 4, 4, 0, 2, 3, true},
+        {enumLevelTask::DontBurn, 4, 4, 1, 2, 3, false},
+        {enumLevelTask::DontBurn, 4, 4, 0, 3, 3, false},
     };
     for (const Case& k : cases) {
         LevelScene s;

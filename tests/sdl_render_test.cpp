@@ -2,6 +2,7 @@
 // where the shapes must be are checked; the mixer-backed audio device is driven on the dummy
 // audio driver.
 #include "platform/Engine.h"
+#include "platform/SvgSize.h"
 #include "platform/headless/TempDir.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -559,4 +560,122 @@ TEST_F(SdlRenderTest, APictureKeepingItsAspectFitsInsideItsRectangle) {
         Render(),
         {{260, 180, kBlack}, {380, 180, kBlack}, {300, 180, kWhite}, {340, 180, kWhite}, {320, 150, kWhite}},
         "fitted");
+}
+
+// Every shipped picture's size read from its header is the size the rasteriser gives it.
+TEST(SdlPictures, HeaderSizesMatchTheRasterisersNaturalSizes) {
+    int checked = 0;
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(SHORTORDER_SOURCE_DIR) / "content/art")) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int w = 0, h = 0;
+        std::string error;
+        ASSERT_TRUE(ReadSvgSize(svg, w, h, error)) << entry.path() << ": " << error;
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* natural = IMG_LoadSizedSVG_RW(rw, 0, 0);
+        SDL_RWclose(rw);
+        ASSERT_NE(natural, nullptr) << entry.path();
+        EXPECT_EQ(w, natural->w) << entry.path();
+        EXPECT_EQ(h, natural->h) << entry.path();
+        SDL_FreeSurface(natural);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(SdlPictures, RingsHaveAsManySegmentsAsTheirSizeNeeds) {
+    // A full ring never needs more than the old fixed 2-degree segments, and small rings far fewer.
+    EXPECT_EQ(sdl::Painter::RingSegments(0.1f, 360), 1);
+    EXPECT_LT(sdl::Painter::RingSegments(10, 360), sdl::Painter::RingSegments(100, 360));
+    EXPECT_LE(sdl::Painter::RingSegments(100000, 360), 180);
+    EXPECT_EQ(sdl::Painter::RingSegments(50, 0), 0);
+    for (float r : {2.0f, 12.0f, 40.0f, 150.0f, 600.0f}) {
+        for (float arc : {30.0f, 180.0f, 360.0f}) {
+            int n = sdl::Painter::RingSegments(r, arc);
+            ASSERT_GE(n, 1);
+            // No chord strays more than a quarter pixel from the circle (unless capped at 2 degrees).
+            float half = arc / static_cast<float>(n) / 2 * 3.14159265f / 180;
+            if (arc / static_cast<float>(n) > 2.0f + 1e-3f) {
+                EXPECT_LE(r * (1 - std::cos(half)), 0.25f + 1e-3f) << r << " " << arc;
+            }
+            EXPECT_LE(n, static_cast<int>(std::ceil(arc / 2)));
+        }
+    }
+}
+
+// The painter drawing into a surface of its own, frame after frame.
+class PainterFrames : public SdlRenderTest {
+protected:
+    void SetUp() override {
+        SdlRenderTest::SetUp();
+        target = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        painter = std::make_unique<sdl::Painter>(renderer, content);
+        engine.ApplyScreen();
+    }
+    void TearDown() override {
+        painter.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+    Rgb Draw(int x, int y) {
+        painter->DrawScene(engine, 640, 360);
+        SDL_RenderFlush(renderer);
+        Uint32 p = static_cast<const Uint32*>(target->pixels)[y * (target->pitch / 4) + x];
+        return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                static_cast<int>(p & 255)};
+    }
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<sdl::Painter> painter;
+};
+
+TEST_F(PainterFrames, AClosedScreensTexturesAreDroppedOnceUnused) {
+    GameObject* screen = WorldPicture("t/halves", 0, 0, 4, 4);
+    GameObject* stays = WorldPicture("t/white", 6, 0, 1, 1);
+    (void)stays;
+    for (int i = 0; i < 5; ++i) Draw(0, 0);
+    size_t open = painter->cachedBytes();
+    ASSERT_GT(open, 0u);
+    screen->SetActive(false);
+    for (int i = 0; i < 400; ++i) Draw(0, 0);
+    EXPECT_LT(painter->cachedBytes(), open);
+    EXPECT_EQ(painter->cachedTextures(), 1u); // only what is still shown
+}
+
+TEST_F(PainterFrames, AFrameShowsAtOnceAndPicturesSharpenWithinAFewFrames) {
+    // Left half red, right half blue, 144 pixels wide around the centre.
+    WorldPicture("t/halves", 0, 0, 4, 4);
+    painter->SetRasterBudget(1e-9); // no time at all to rasterise
+    // The first frame already shows the picture (a quick small rendering of it).
+    EXPECT_TRUE(Near(Draw(280, 180), kRed, 60)) << "first frame";
+    uint64_t first = painter->rasterisations();
+    EXPECT_GE(first, 1u);
+    // Then it is rasterised at its size, once, and stays.
+    for (int i = 0; i < 5; ++i) Draw(0, 0);
+    EXPECT_EQ(painter->rasterisations(), first + 1);
+    EXPECT_EQ(Draw(300, 180), kRed);
+    EXPECT_EQ(Draw(340, 180), kBlue);
+}
+
+TEST_F(PainterFrames, TextsAlreadyRenderedAreReusedWhateverTheirNeighbours) {
+    GameObject* a = Ui({0.5f, 0.5f}, {0, 200, 0}, {600, 100});
+    a->text = std::make_unique<UIText>();
+    a->text->text = "Hello";
+    a->text->fontSize = 60;
+    a->text->color = {1, 1, 1, 1};
+    GameObject* b = Ui({0.5f, 0.5f}, {0, -200, 0}, {600, 100});
+    b->text = std::make_unique<UIText>();
+    b->text->text = "Hello";
+    b->text->fontSize = 60;
+    b->text->bold = true;
+    b->text->color = {1, 1, 1, 1};
+    for (int i = 0; i < 10; ++i) Draw(0, 0);
+    EXPECT_EQ(painter->rasterisations(), 2u); // a regular and a bold one, rendered once each
+    b->text->text = "Hello!";
+    for (int i = 0; i < 10; ++i) Draw(0, 0);
+    EXPECT_EQ(painter->rasterisations(), 3u);
 }

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Manager.h"
 #include "save/PlayerPrefsManager.h"
+#include "screens/Dimmed.h"
 #include "screens/UIManager.h"
 
 TutorialManager* TutorialManager::Instance() { return FindManager<TutorialManager>(); }
@@ -17,13 +18,6 @@ void Lift(GameObject* o, int amount, bool withChildren) {
     if (o->sprite) o->sprite->sortingOrder += amount;
     if (withChildren)
         for (size_t i = 0; i < o->childCount(); ++i) Lift(o->child(i), amount, true);
-}
-
-// The look of a button that does nothing now: greyed and faded, its children too.
-void Dim(GameObject* o, bool dimmed) {
-    if (!o) return;
-    if (o->sprite) o->sprite->color = dimmed ? Color{0.62f, 0.62f, 0.62f, 0.55f} : Color{};
-    for (size_t i = 0; i < o->childCount(); ++i) Dim(o->child(i), dimmed);
 }
 
 // The tutorial order's customer: the first figure of the pool.
@@ -148,12 +142,12 @@ void TutorialManager::ShowStepExtras(const TutorialObject& TO, GameObject* cart)
     }
     if (m_TxtTutorialCaption && m_TxtTutorialCaption->text) m_TxtTutorialCaption->text->text = TO.m_Caption;
     if (m_TutorialCaption) m_TutorialCaption->SetActive(!TO.m_Caption.empty());
-    Dim(m_BtnPause, true);
+    screens::SetDimmed(m_BtnPause, true);
 }
 
 void TutorialManager::HideStepExtras() {
     if (liftedCart_ && liftedCart_->sprite) liftedCart_->sprite->sortingOrder = cartOrder_;
     liftedCart_ = nullptr;
     if (m_TutorialCaption) m_TutorialCaption->SetActive(false);
-    Dim(m_BtnPause, false);
+    screens::SetDimmed(m_BtnPause, false);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Events.h"
+#include "platform/SvgSize.h"
 #include "platform/View.h"
 
 #include <SDL_image.h>
@@ -15,10 +16,17 @@ namespace sdl {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kStepBase = 1.25f; // texture sizes grow in steps of this factor
+constexpr float kStepBase = 1.25f; // sizes of tweened texts and pictures grow in steps of this factor
 constexpr int kMaxTextureSide = 4096;
-constexpr size_t kCacheBudget = 128u << 20; // bytes of cached textures kept around
+// Bytes of cached textures: this many screens' worth of pixels, within bounds.
+constexpr size_t kCacheScreens = 8;
+constexpr size_t kMinCacheBudget = 24u << 20, kMaxCacheBudget = 128u << 20;
 constexpr size_t kMaxTexts = 512;
+constexpr uint64_t kSteadyFrames = 20;    // a picture asked for at one size this long is at rest
+constexpr uint64_t kIdleFrames = 150;     // a texture unused this long (a closed screen's) goes
+constexpr uint64_t kIdleCheckFrames = 30; // how often unused textures are looked for
+constexpr float kPreviewScale = 0.125f;   // the smallest quick rendering of a picture, of its size
+constexpr float kMaxRingError = 0.25f;    // pixels a ring's chords may stray from its circle
 constexpr float kPressedScale = 0.94f;
 constexpr float kPressedTint = 0.8f;
 constexpr float kSliderInset = 0.15f;  // the fill's inset inside the track, in track heights
@@ -35,6 +43,24 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
+// Whether every pixel of a 32-bit surface with alpha is fully opaque.
+bool Opaque(SDL_Surface* s) {
+    if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
 Affine Scaling(float sx, float sy, float cx, float cy) { return {sx, 0, 0, sy, cx - sx * cx, cy - sy * cy}; }
 
 float ColumnLength(float x, float y) { return std::sqrt(x * x + y * y); }
@@ -47,12 +73,7 @@ SDL_FPoint Apply(const Affine& m, float x, float y) {
     return {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty};
 }
 
-// What to draw, collected from the scene tree.
-struct Item {
-    const GameObject* obj;
-    Affine pre; // screen-space adjustment (pressed buttons), applied after the object's matrix
-    float tint; // colour multiplier (pressed buttons)
-};
+using Item = Painter::Item;
 
 void Collect(const GameObject* o, const Affine& pre, float tint, std::vector<Item>& world,
              std::vector<Item>& ui) {
@@ -68,9 +89,9 @@ void Collect(const GameObject* o, const Affine& pre, float tint, std::vector<Ite
         t *= kPressedTint;
     }
     if (o->isUI) {
-        if (o->sprite || o->text || o->slider) ui.push_back({o, p, t});
+        if (o->sprite || o->text || o->slider) ui.push_back({o, p, t, ui.size()});
     } else if (o->sprite) {
-        world.push_back({o, Affine{}, 1});
+        world.push_back({o, Affine{}, 1, world.size()});
     }
     for (size_t i = 0; i < o->childCount(); ++i) Collect(o->child(i), p, t, world, ui);
 }
@@ -88,17 +109,23 @@ Painter::Painter(SDL_Renderer* renderer, std::string contentDir)
 }
 
 Painter::~Painter() {
-    for (auto& [key, p] : pictures_) SDL_DestroyTexture(p.texture);
-    for (auto& [key, t] : texts_) {
-        SDL_DestroyTexture(t.fill);
-        if (t.outline) SDL_DestroyTexture(t.outline);
-    }
+    for (auto& [name, pic] : pictures_)
+        for (PictureTexture& t : pic.textures) SDL_DestroyTexture(t.texture);
+    for (auto& [hash, bucket] : texts_)
+        for (auto& [key, t] : bucket) {
+            SDL_DestroyTexture(t.fill);
+            if (t.outline) SDL_DestroyTexture(t.outline);
+        }
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     TTF_Quit();
 }
 
 void Painter::DrawScene(Engine& engine, float w, float h) {
     ++frame_;
+    frameStartTicks_ = SDL_GetPerformanceCounter();
+    fullThisFrame_ = false;
+    size_t screenBytes = static_cast<size_t>(std::max(0.0f, w)) * static_cast<size_t>(std::max(0.0f, h)) * 4;
+    cacheBudget_ = std::clamp(screenBytes * kCacheScreens, kMinCacheBudget, kMaxCacheBudget);
     GameObject* canvas = engine.canvas();
     canvasScale_ = canvas ? std::fabs(canvas->localScale.x) : 1;
     if (!(canvasScale_ > 0)) canvasScale_ = 1;
@@ -117,10 +144,15 @@ void Painter::DrawOverlay(const Scene& overlay, float w, float h) {
 }
 
 void Painter::DrawRoots(const Scene& scene, const GameObject* cam, float w, float h) {
-    std::vector<Item> world, ui;
+    // The lists are kept from frame to frame so that collecting allocates nothing.
+    std::vector<Item>& world = world_;
+    std::vector<Item>& ui = ui_;
+    world.clear();
+    ui.clear();
     for (const auto& root : scene.roots()) Collect(root.get(), Affine{}, 1, world, ui);
-    std::stable_sort(world.begin(), world.end(), [](const Item& a, const Item& b) {
-        return a.obj->sprite->sortingOrder < b.obj->sprite->sortingOrder;
+    std::sort(world.begin(), world.end(), [](const Item& a, const Item& b) {
+        int oa = a.obj->sprite->sortingOrder, ob = b.obj->sprite->sortingOrder;
+        return oa != ob ? oa < ob : a.order < b.order; // ties keep scene order
     });
 
     const Affine flip{1, 0, 0, -1, 0, h};
@@ -141,7 +173,7 @@ void Painter::DrawObject(const GameObject* obj, const Affine& m, float tint) {
         case SpriteShape::Picture: {
             if (s->picture.empty()) break;
             Quad q{r.x0, r.y0, r.x1, r.y1};
-            const PictureSource& src = Source(s->picture);
+            const PictureSource& src = Find(s->picture).source;
             if (s->preserveAspect && src.naturalW > 0 && src.naturalH > 0 && r.x1 > r.x0 && r.y1 > r.y0) {
                 // The largest rectangle of the picture's proportions, centred in the object's.
                 float want = static_cast<float>(src.naturalW) / static_cast<float>(src.naturalH);
@@ -154,7 +186,7 @@ void Painter::DrawObject(const GameObject* obj, const Affine& m, float tint) {
             break;
         }
         case SpriteShape::Rect:
-            PushQuad(nullptr, m, {r.x0, r.y0, r.x1, r.y1}, color);
+            DrawQuad(nullptr, 0, 0, m, {r.x0, r.y0, r.x1, r.y1}, color);
             break;
         case SpriteShape::Ring:
             DrawRing(*s, m, r, color);
@@ -182,7 +214,63 @@ void Painter::DrawPicture(const std::string& picture, const Affine& m, const Qua
     if (du <= 0 || dv <= 0) return;
     float pw = std::fabs(q.x1 - q.x0) / du * ColumnLength(m.a, m.b);
     float ph = std::fabs(q.y1 - q.y0) / dv * ColumnLength(m.c, m.d);
-    if (SDL_Texture* tex = PictureTexture(picture, pw, ph)) PushQuad(tex, m, q, color);
+    Picture& pic = Find(picture);
+    const PictureTexture* t = TextureFor(pic, picture, pw, ph);
+    if (!t) return;
+    if (t->opaque) // an opaque picture drawn opaque is copied without blending
+        SDL_SetTextureBlendMode(t->texture, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    DrawQuad(t->texture, t->w, t->h, m, q, color);
+}
+
+void Painter::DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Quad& q,
+                       SDL_Color color) {
+    if (m.b != 0 || m.c != 0) {
+        PushQuad(texture, m, q, color);
+        return;
+    }
+    // Local y points up; the top edge (y1) shows the top of the picture (v0).
+    float left = m.a * q.x0 + m.tx, right = m.a * q.x1 + m.tx;
+    float top = m.d * q.y1 + m.ty, bottom = m.d * q.y0 + m.ty;
+    int flip = (right < left ? SDL_FLIP_HORIZONTAL : 0) | (bottom < top ? SDL_FLIP_VERTICAL : 0);
+    SDL_FRect dst{std::min(left, right), std::min(top, bottom), std::fabs(right - left),
+                  std::fabs(bottom - top)};
+    if (!(dst.w > 0) || !(dst.h > 0)) return;
+    Flush(); // what was batched before is drawn first
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    SDL_Rect src{static_cast<int>(std::lround(q.u0 * static_cast<float>(texW))),
+                 static_cast<int>(std::lround(q.v0 * static_cast<float>(texH))), 0, 0};
+    src.w = static_cast<int>(std::lround(q.u1 * static_cast<float>(texW))) - src.x;
+    src.h = static_cast<int>(std::lround(q.v1 * static_cast<float>(texH))) - src.y;
+    if (src.w <= 0 || src.h <= 0) return;
+    bool whole = src.x == 0 && src.y == 0 && src.w == texW && src.h == texH;
+    if (whole && std::fabs(dst.w - static_cast<float>(texW)) <= 1 &&
+        std::fabs(dst.h - static_cast<float>(texH)) <= 1) {
+        // A texture made for this size is copied texel for pixel (a plain copy, no scaling).
+        dst = {std::round(dst.x + (dst.w - static_cast<float>(texW)) / 2),
+               std::round(dst.y + (dst.h - static_cast<float>(texH)) / 2), static_cast<float>(texW),
+               static_cast<float>(texH)};
+    }
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    if (flip)
+        SDL_RenderCopyExF(renderer_, texture, whole ? nullptr : &src, &dst, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    else
+        SDL_RenderCopyF(renderer_, texture, whole ? nullptr : &src, &dst);
+}
+
+int Painter::RingSegments(float radiusPx, float arcDegrees) {
+    if (!(arcDegrees > 0)) return 0;
+    float most = std::ceil(arcDegrees / kRingStepDegrees);
+    if (!(radiusPx > kMaxRingError)) return 1;
+    // A chord of angle t strays r (1 - cos(t/2)) from the circle.
+    float step = 2 * std::acos(1 - kMaxRingError / radiusPx) * 180 / kPi;
+    float n = std::ceil(arcDegrees / std::max(step, kRingStepDegrees));
+    return static_cast<int>(std::clamp(n, 1.0f, most));
 }
 
 void Painter::DrawRing(const Sprite& s, const Affine& m, const LocalRect& r, SDL_Color color) {
@@ -192,7 +280,8 @@ void Painter::DrawRing(const Sprite& s, const Affine& m, const LocalRect& r, SDL
     float size = std::min(std::fabs(r.x1 - r.x0), std::fabs(r.y1 - r.y0));
     float outer = size / 2, inner = std::max(0.0f, outer - s.ringWidth * size);
     if (!(outer > 0)) return;
-    int segments = std::max(1, static_cast<int>(std::ceil(arc / kRingStepDegrees)));
+    float radiusPx = outer * std::max(ColumnLength(m.a, m.b), ColumnLength(m.c, m.d));
+    int segments = RingSegments(radiusPx, arc);
     int first = Reserve(nullptr, 2 * (segments + 1));
     for (int i = 0; i <= segments; ++i) {
         // From 12 o'clock, clockwise (y up locally).
@@ -239,12 +328,12 @@ void Painter::DrawText(const GameObject* obj, const Affine& m, const LocalRect& 
         mm = Affine{1, 0, 0, 1, std::round(corner.x) - corner.x, std::round(corner.y) - corner.y} * m;
     }
     if (ct->outline) {
-        int ow = 0, oh = 0;
-        SDL_QueryTexture(ct->outline, nullptr, nullptr, &ow, &oh);
-        float ex = static_cast<float>(ow - ct->w) / 2 * k, ey = static_cast<float>(oh - ct->h) / 2 * k;
-        PushQuad(ct->outline, mm, {x0 - ex, y1 - th - ey, x0 + tw + ex, y1 + ey}, Tinted(t.outline, tint));
+        float ex = static_cast<float>(ct->outlineW - ct->w) / 2 * k,
+              ey = static_cast<float>(ct->outlineH - ct->h) / 2 * k;
+        DrawQuad(ct->outline, ct->outlineW, ct->outlineH, mm, {x0 - ex, y1 - th - ey, x0 + tw + ex, y1 + ey},
+                 Tinted(t.outline, tint));
     }
-    PushQuad(ct->fill, mm, {x0, y1 - th, x0 + tw, y1}, Tinted(t.color, tint));
+    DrawQuad(ct->fill, ct->w, ct->h, mm, {x0, y1 - th, x0 + tw, y1}, Tinted(t.color, tint));
 }
 
 int Painter::Reserve(SDL_Texture* texture, size_t vertices) {
@@ -272,65 +361,132 @@ void Painter::Flush() {
     batchTexture_ = nullptr;
 }
 
-const Painter::PictureSource& Painter::Source(const std::string& picture) {
-    auto it = sources_.find(picture);
-    if (it != sources_.end()) return it->second;
-    PictureSource src;
+Painter::Picture& Painter::Find(const std::string& picture) {
+    auto it = pictures_.find(picture);
+    if (it != pictures_.end()) return it->second;
+    Picture pic;
+    PictureSource& src = pic.source;
     std::string path = contentDir_ + "/art/" + picture + ".svg";
+    std::string error;
     if (!ReadFile(path, src.svg)) {
         Log::Error("picture not found: " + path);
-    } else {
-        SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
-        SDL_Surface* natural = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        if (natural && natural->w > 0 && natural->h > 0) {
-            src.naturalW = natural->w;
-            src.naturalH = natural->h;
-        } else {
-            Log::Error("picture cannot be read: " + path + ": " + IMG_GetError());
-            src.svg.clear();
-        }
-        if (natural) SDL_FreeSurface(natural);
+    } else if (!ReadSvgSize(src.svg, src.naturalW, src.naturalH, error)) {
+        Log::Error("picture cannot be read: " + path + ": " + error);
+        src.svg.clear();
     }
-    return sources_.emplace(picture, std::move(src)).first->second;
+    return pictures_.emplace(picture, std::move(pic)).first->second;
 }
 
-SDL_Texture* Painter::PictureTexture(const std::string& picture, float pixelsW, float pixelsH) {
-    const PictureSource& src = Source(picture);
+double Painter::BudgetLeft() const {
+    if (rasterBudget_ <= 0) return 1e9;
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStartTicks_) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+    return rasterBudget_ - spent;
+}
+
+const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::string& name, float pixelsW,
+                                                   float pixelsH) {
+    const PictureSource& src = pic.source;
     if (src.svg.empty()) return nullptr;
     // Cover both sides at least at screen resolution (a stretched picture needs more of one).
     float scale =
         std::max(pixelsW / static_cast<float>(src.naturalW), pixelsH / static_cast<float>(src.naturalH));
     if (!(scale > 0) || !std::isfinite(scale)) return nullptr;
-    int step = ScaleStep(scale);
     float natMax = static_cast<float>(std::max(src.naturalW, src.naturalH));
-    while (step > -40 && natMax * std::pow(kStepBase, static_cast<float>(step)) > kMaxTextureSide) --step;
-    std::string key = picture + '#' + std::to_string(step);
-    if (auto it = pictures_.find(key); it != pictures_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
+    if (natMax * scale > kMaxTextureSide) scale = kMaxTextureSide / natMax;
+    int wantW = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalW) * scale - 0.01f)));
+    bool resized = pic.steadyW != 0 && pic.steadyW != wantW; // drawn at another size before
+    bool shrinking = resized && wantW < pic.steadyW;
+    if (pic.steadyW != wantW) {
+        pic.steadyW = wantW;
+        pic.steadySince = frame_;
     }
-    float s = std::pow(kStepBase, static_cast<float>(step));
+    bool steady = frame_ - pic.steadySince >= kSteadyFrames;
+    bool animating = !steady && (resized || pic.resizing);
+    pic.resizing = animating;
+
+    // The smallest texture at least as wide as wanted and at most a step wider (while the size
+    // changes, up to twice as wide); any other as a stand-in while rasterising waits for a later
+    // frame.
+    float widest = static_cast<float>(wantW) * (animating ? 2 : kStepBase) + 1;
+    PictureTexture* best = nullptr;
+    PictureTexture* standIn = nullptr;
+    for (PictureTexture& t : pic.textures) {
+        if (t.preview) { // stands in until the picture is rasterised at its size
+            if (!standIn) standIn = &t;
+            continue;
+        }
+        if (t.w >= wantW && static_cast<float>(t.w) <= widest && (!best || t.w < best->w)) best = &t;
+        if (!standIn || std::abs(t.w - wantW) < std::abs(standIn->w - wantW)) standIn = &t;
+    }
+    bool exact = best && best->w <= wantW + 1;
+    if (best && (exact || !steady)) {
+        best->lastUsed = frame_;
+        return best;
+    }
+    // A picture growing in a tween gets a step of headroom so that the next frames reuse it; one
+    // at rest or shrinking is rasterised at exactly its size.
+    float s = scale * (animating && !shrinking ? kStepBase : 1.0f);
+    if (natMax * s > kMaxTextureSide) s = kMaxTextureSide / natMax;
+    // Within the frame's budget (what it would cost is estimated from the pictures rasterised so
+    // far); past it a picture shows what there is of it, or a quick small rendering of it that a
+    // later frame replaces. After the first frame, each frame rasterises at least one picture at
+    // its size, so that a picture costlier than the budget comes too.
+    double cost =
+        static_cast<double>(src.naturalW) * static_cast<double>(src.naturalH) * s * s * secondsPerPixel_;
+    double left = BudgetLeft();
+    bool preview = false;
+    if (cost > left && (frame_ == 1 || fullThisFrame_)) {
+        PictureTexture* use = best ? best : standIn;
+        if (use) {
+            use->lastUsed = frame_;
+            return use;
+        }
+        float f = static_cast<float>(std::sqrt(std::max(left, 0.0) / cost));
+        if (f < 1) {
+            s *= std::max(f, kPreviewScale);
+            preview = true;
+        }
+    }
     int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalW) * s - 0.01f)));
     int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalH) * s - 0.01f)));
+    auto started = SDL_GetPerformanceCounter();
     SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
+    double took = static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
+    secondsPerPixel_ =
+        0.8 * secondsPerPixel_ + 0.2 * took / (static_cast<double>(w) * static_cast<double>(h));
     ++rasterisations_;
+    pic.lastRaster = frame_;
+    if (!preview) fullThisFrame_ = true;
     SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (!tex) {
-        if (reported_.insert("raster " + picture).second)
-            Log::Error("picture " + picture + " cannot be drawn: " + SDL_GetError());
+        if (reported_.insert("raster " + name).second)
+            Log::Error("picture " + name + " cannot be drawn: " + SDL_GetError());
         if (surface) SDL_FreeSurface(surface);
         return nullptr;
     }
+    // A picture without a see-through texel (a backdrop) is copied without blending.
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+    PictureTexture t{tex,        surface->w,
+                     surface->h, static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4,
+                     frame_,     Opaque(surface),
+                     preview};
     SDL_FreeSurface(surface);
-    pictures_[key] = {tex, bytes, frame_};
-    cacheBytes_ += bytes;
-    return tex;
+    cacheBytes_ += t.bytes;
+    ++pictureTextures_;
+    pic.textures.push_back(t);
+    return &pic.textures.back();
+}
+
+void Painter::DropPictureTexture(Picture& pic, size_t index) {
+    SDL_DestroyTexture(pic.textures[index].texture);
+    cacheBytes_ -= pic.textures[index].bytes;
+    --pictureTextures_;
+    pic.textures.erase(pic.textures.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 TTF_Font* Painter::Font(bool bold, int px) {
@@ -361,12 +517,20 @@ TTF_Font* Painter::Font(bool bold, int px) {
 
 const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bold, int px, int wrapPx,
                                                 int align, int outlinePx) {
-    std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrapPx) + "," +
-                      std::to_string(align) + "," + std::to_string(outlinePx) + "|" + text;
-    if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
+    // The key is built in a reused string, so a text already rendered costs no allocation.
+    textKey_.clear();
+    for (int v : {px, wrapPx, align, outlinePx}) {
+        textKey_.append(reinterpret_cast<const char*>(&v), sizeof v);
     }
+    textKey_.push_back(bold ? 'b' : 'r');
+    textKey_.append(text);
+    uint64_t hash = std::hash<std::string>{}(textKey_);
+    if (auto it = texts_.find(hash); it != texts_.end())
+        for (auto& [key, ct] : it->second)
+            if (key == textKey_) {
+                ct.lastUsed = frame_;
+                return &ct;
+            }
     TTF_Font* font = Font(bold, px);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, align);
@@ -396,42 +560,83 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
         TTF_SetFontOutline(font, outlinePx);
         ct.outline = render();
         TTF_SetFontOutline(font, 0);
+        if (ct.outline) SDL_QueryTexture(ct.outline, nullptr, nullptr, &ct.outlineW, &ct.outlineH);
         ct.bytes *= 2;
     }
     ++rasterisations_;
     ct.lastUsed = frame_;
     cacheBytes_ += ct.bytes;
-    return &(texts_[key] = ct);
+    ++textCount_;
+    auto& bucket = texts_[hash];
+    bucket.emplace_back(textKey_, ct);
+    return &bucket.back().second;
+}
+
+void Painter::DropText(uint64_t hash, size_t index) {
+    auto it = texts_.find(hash);
+    CachedText& t = it->second[index].second;
+    SDL_DestroyTexture(t.fill);
+    if (t.outline) SDL_DestroyTexture(t.outline);
+    cacheBytes_ -= t.bytes;
+    --textCount_;
+    it->second.erase(it->second.begin() + static_cast<std::ptrdiff_t>(index));
+    if (it->second.empty()) texts_.erase(it);
 }
 
 void Painter::Evict() {
-    if (cacheBytes_ <= kCacheBudget && texts_.size() <= kMaxTexts) return;
-    // Drop what was used longest ago (never what this frame used) down to three quarters.
+    // What a closed screen showed goes once it has been unused for a while; past the budget, what
+    // was used longest ago goes too (never what this frame used), down to three quarters of it.
+    bool over = cacheBytes_ > cacheBudget_ || textCount_ > kMaxTexts;
+    if (!over && frame_ % kIdleCheckFrames != 0) return;
+    for (auto& [name, pic] : pictures_)
+        for (size_t i = pic.textures.size(); i-- > 0;)
+            if (frame_ - pic.textures[i].lastUsed > kIdleFrames) DropPictureTexture(pic, i);
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        auto& bucket = it->second;
+        for (size_t i = bucket.size(); i-- > 0;) {
+            CachedText& t = bucket[i].second;
+            if (frame_ - t.lastUsed <= kIdleFrames) continue;
+            SDL_DestroyTexture(t.fill);
+            if (t.outline) SDL_DestroyTexture(t.outline);
+            cacheBytes_ -= t.bytes;
+            --textCount_;
+            bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        it = bucket.empty() ? texts_.erase(it) : std::next(it);
+    }
+    if (cacheBytes_ <= cacheBudget_ && textCount_ <= kMaxTexts) return;
     struct Old {
         uint64_t lastUsed;
         bool text;
-        std::string key;
+        const std::string* picture;
+        uint64_t hash;
+        int w;
     };
     std::vector<Old> old;
-    for (const auto& [key, p] : pictures_)
-        if (p.lastUsed < frame_) old.push_back({p.lastUsed, false, key});
-    for (const auto& [key, t] : texts_)
-        if (t.lastUsed < frame_) old.push_back({t.lastUsed, true, key});
+    for (auto& [name, pic] : pictures_)
+        for (const PictureTexture& t : pic.textures)
+            if (t.lastUsed < frame_) old.push_back({t.lastUsed, false, &name, 0, t.w});
+    for (const auto& [hash, bucket] : texts_)
+        for (const auto& [key, t] : bucket)
+            if (t.lastUsed < frame_) old.push_back({t.lastUsed, true, nullptr, hash, 0});
     std::sort(old.begin(), old.end(), [](const Old& a, const Old& b) { return a.lastUsed < b.lastUsed; });
     for (const Old& o : old) {
-        bool bytesOver = cacheBytes_ > kCacheBudget * 3 / 4, textsOver = texts_.size() > kMaxTexts * 3 / 4;
+        bool bytesOver = cacheBytes_ > cacheBudget_ * 3 / 4, textsOver = textCount_ > kMaxTexts * 3 / 4;
         if (!bytesOver && !textsOver) break;
         if (o.text) {
-            auto it = texts_.find(o.key);
-            SDL_DestroyTexture(it->second.fill);
-            if (it->second.outline) SDL_DestroyTexture(it->second.outline);
-            cacheBytes_ -= it->second.bytes;
-            texts_.erase(it);
+            auto& bucket = texts_.find(o.hash)->second;
+            for (size_t i = 0; i < bucket.size(); ++i)
+                if (bucket[i].second.lastUsed == o.lastUsed) {
+                    DropText(o.hash, i);
+                    break;
+                }
         } else if (bytesOver) {
-            auto it = pictures_.find(o.key);
-            SDL_DestroyTexture(it->second.texture);
-            cacheBytes_ -= it->second.bytes;
-            pictures_.erase(it);
+            Picture& pic = pictures_.find(*o.picture)->second;
+            for (size_t i = 0; i < pic.textures.size(); ++i)
+                if (pic.textures[i].w == o.w && pic.textures[i].lastUsed == o.lastUsed) {
+                    DropPictureTexture(pic, i);
+                    break;
+                }
         }
     }
 }

@@ -1,7 +1,8 @@
 // Internal to the SDL binding: draws a scene with an SDL renderer. World sprites come first, by
 // sorting order (ties in scene order), then the UI in scene order. Pictures are SVG files
-// rasterised at about their on-screen size and kept in a cache; texts are rendered with the
-// content fonts and kept likewise.
+// rasterised at their on-screen size and kept in a cache sized for the screen; texts are rendered
+// with the content fonts and kept likewise. Pictures and texts drawn without rotation are copied
+// as rectangles; rotated ones and shapes go in batches of triangles.
 #pragma once
 
 #include "platform/GameObject.h"
@@ -24,6 +25,14 @@ namespace sdl {
 
 class Painter {
 public:
+    // What to draw, collected from the scene tree.
+    struct Item {
+        const GameObject* obj;
+        Affine pre;   // screen-space adjustment (pressed buttons), applied after the object's matrix
+        float tint;   // colour multiplier (pressed buttons)
+        size_t order; // in scene order
+    };
+
     Painter(SDL_Renderer* renderer, std::string contentDir);
     ~Painter();
     Painter(const Painter&) = delete;
@@ -35,27 +44,50 @@ public:
     void DrawOverlay(const Scene& overlay, float w, float h);
 
     // What the cache holds, for tests and measurements.
-    size_t cachedTextures() const { return pictures_.size() + texts_.size(); }
+    size_t cachedTextures() const { return pictureTextures_ + textCount_; }
+    size_t cachedBytes() const { return cacheBytes_; }
     uint64_t rasterisations() const { return rasterisations_; }
 
-    // The texture scale step of a picture drawn at `scale` times its natural size: pictures are
-    // rasterised at 1.25^step so that scale tweens reuse a handful of textures.
+    // The texture scale step of a text drawn at `scale` times a size: while a text's size is tweened
+    // it is rendered at 1.25^step so that the tween reuses a handful of textures.
     static int ScaleStep(float scale);
+
+    // At most this long of rasterising per frame (0: no limit, every picture is drawn complete).
+    // Past it, a picture not yet in the cache is drawn from another size of it, or from a quick
+    // small rendering, until a following frame has the time to rasterise it at its size.
+    void SetRasterBudget(double seconds) { rasterBudget_ = seconds; }
+
+    // The segments of a ring of `radiusPx` pixels over `arcDegrees`: enough that no chord strays a
+    // quarter of a pixel from the circle.
+    static int RingSegments(float radiusPx, float arcDegrees);
 
 private:
     struct PictureSource {
         std::string svg; // file contents; empty when missing or broken
         int naturalW = 0, naturalH = 0;
     };
-    struct CachedPicture {
+    struct PictureTexture {
         SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
         size_t bytes = 0;
         uint64_t lastUsed = 0;
+        bool opaque = false;  // no see-through texel (a backdrop)
+        bool preview = false; // a quick small rendering, until the picture is rasterised at its size
+    };
+    // One picture: its source and the sizes of it that are rasterised.
+    struct Picture {
+        PictureSource source;
+        std::vector<PictureTexture> textures;
+        uint64_t lastRaster = 0; // the frame it was last rasterised in
+        int steadyW = 0;         // the width last asked for, and since when
+        uint64_t steadySince = 0;
+        bool resizing = false; // its size has been changing (a tween)
     };
     struct CachedText {
         SDL_Texture* fill = nullptr;
         SDL_Texture* outline = nullptr;
-        int w = 0, h = 0; // fill size in texels; the outline texture is centred on the fill
+        int w = 0, h = 0;               // fill size in texels; the outline texture is centred on the fill
+        int outlineW = 0, outlineH = 0; // outline size in texels
         size_t bytes = 0;
         uint64_t lastUsed = 0;
     };
@@ -68,16 +100,22 @@ private:
     // The matrix from an object's local space to SDL pixels (top-left origin).
     void DrawObject(const GameObject* obj, const Affine& toPixels, float tint);
     void DrawPicture(const std::string& picture, const Affine& m, const Quad& q, SDL_Color color);
+    // A textured (or, without a texture, filled) quad: copied as a rectangle when the matrix
+    // neither rotates nor shears it, else added to the triangle batch.
+    void DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Quad& q, SDL_Color color);
     void DrawRing(const Sprite& s, const Affine& m, const LocalRect& r, SDL_Color color);
     void DrawText(const GameObject* obj, const Affine& m, const LocalRect& r, float tint);
     void PushQuad(SDL_Texture* texture, const Affine& m, const Quad& q, SDL_Color color);
+    void DropPictureTexture(Picture& pic, size_t index);
+    void DropText(uint64_t hash, size_t index);
     // Starts (or continues) the batch of `texture` with room for `vertices` more; returns the index of
     // the first new vertex.
     int Reserve(SDL_Texture* texture, size_t vertices);
     void Flush();
 
-    SDL_Texture* PictureTexture(const std::string& picture, float pixelsW, float pixelsH);
-    const PictureSource& Source(const std::string& picture);
+    const PictureTexture* TextureFor(Picture& pic, const std::string& name, float pixelsW, float pixelsH);
+    Picture& Find(const std::string& picture);
+    double BudgetLeft() const; // seconds of rasterising left in this frame
     const CachedText* TextTexture(const std::string& text, bool bold, int px, int wrapPx, int align,
                                   int outlinePx);
     TTF_Font* Font(bool bold, int px);
@@ -88,14 +126,24 @@ private:
     uint64_t frame_ = 0;
     uint64_t rasterisations_ = 0;
     float canvasScale_ = 1;
+    double rasterBudget_ = 0;
+    uint64_t frameStartTicks_ = 0;   // performance counter at the start of the frame
+    bool fullThisFrame_ = false;     // a picture was rasterised at its size in this frame
+    double secondsPerPixel_ = 20e-9; // what rasterising costs, learned as pictures are rasterised
+    size_t cacheBudget_ = 0;         // bytes of textures, for the screen being drawn
 
-    std::unordered_map<std::string, PictureSource> sources_;
-    std::unordered_map<std::string, CachedPicture> pictures_;
-    std::unordered_map<std::string, CachedText> texts_;
+    std::unordered_map<std::string, Picture> pictures_; // by picture name
+    size_t pictureTextures_ = 0;
+    // Texts by a hash of what they show and how; entries of the same hash are told apart by key.
+    std::unordered_map<uint64_t, std::vector<std::pair<std::string, CachedText>>> texts_;
+    size_t textCount_ = 0;
+    std::string textKey_; // reused to build a text's key without allocating
     size_t cacheBytes_ = 0;
     std::unordered_map<uint64_t, TTF_Font*> fonts_; // by (bold, px)
     std::string fontData_[2];                       // regular, bold
     std::unordered_set<std::string> reported_;      // problems already logged
+
+    std::vector<Item> world_, ui_; // this frame's, kept to reuse their memory
 
     // The batch being collected: consecutive triangles with the same texture.
     SDL_Texture* batchTexture_ = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/Display.h"
 #include "platform/Engine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,23 @@ std::string UserDataDir();
 // engine.screenWidth x engine.screenHeight, and saves it as a PNG. Needs no window or display.
 bool SaveScreenshot(Engine& engine, const std::string& contentDir, const std::string& pngPath,
                     std::string& error);
+
+// Draws the engine's scene off-screen with the software renderer at w x h pixels, as a screenshot
+// does, keeping its texture cache from frame to frame (for measurements of the drawing).
+class OffscreenCanvas {
+public:
+    static std::unique_ptr<OffscreenCanvas> Create(int w, int h, const std::string& contentDir,
+                                                   std::string& error);
+    virtual ~OffscreenCanvas();
+    virtual void Draw(Engine& engine) = 0;
+    // Bytes of the textures the cache holds, and pictures and texts rasterised so far.
+    virtual size_t cachedBytes() const = 0;
+    virtual uint64_t rasterisations() const = 0;
+};
+
+// Opens an empty window of w x h with the renderer the game would pick and presents cleared frames
+// for `seconds` (what any window costs here, for measurements); false with a message on failure.
+bool RunEmptyWindow(int w, int h, double seconds, std::string& error);
 
 // Sound on the mixer, with the clips of <contentDir>/audio synthesised in the background;
 // nullptr (and a message) when no audio device can be opened.
@@ -61,6 +79,9 @@ public:
     virtual void PumpEvents(Engine& engine, const WindowEvents& events) = 0;
     // Draws the scene and presents the frame.
     virtual void Draw(Engine& engine) = 0;
+    // What the last Draw took, in seconds: drawing the scene, and presenting it.
+    virtual double lastPaintSeconds() const = 0;
+    virtual double lastPresentSeconds() const = 0;
     virtual void OpenURL(const std::string& address) = 0;
 
     // FullScreen / SetFullScreen: full screen at the desktop's resolution, or back to the window

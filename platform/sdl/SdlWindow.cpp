@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -59,8 +60,7 @@ public:
     }
 
     bool Save(Engine& engine, const std::string& pngPath, std::string& error) {
-        painter_->DrawScene(engine, static_cast<float>(w_), static_cast<float>(h_));
-        SDL_RenderFlush(renderer_);
+        Draw(engine);
         // Screenshots are opaque: saved without an alpha channel.
         SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
         bool saved = rgb && IMG_SavePNG(rgb, pngPath.c_str()) == 0;
@@ -69,6 +69,12 @@ public:
         error = "cannot save " + pngPath + ": " + IMG_GetError();
         return false;
     }
+
+    void Draw(Engine& engine) {
+        painter_->DrawScene(engine, static_cast<float>(w_), static_cast<float>(h_));
+        SDL_RenderFlush(renderer_);
+    }
+    const Painter& painter() const { return *painter_; }
 
 private:
     void Close() {
@@ -86,7 +92,27 @@ private:
     std::string contentDir_;
 };
 
+class SoftwareCanvas final : public OffscreenCanvas {
+public:
+    Offscreen offscreen;
+    void Draw(Engine& engine) override {
+        engine.ApplyScreen();
+        offscreen.Draw(engine);
+    }
+    size_t cachedBytes() const override { return offscreen.painter().cachedBytes(); }
+    uint64_t rasterisations() const override { return offscreen.painter().rasterisations(); }
+};
+
 } // namespace
+
+OffscreenCanvas::~OffscreenCanvas() = default;
+
+std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(int w, int h, const std::string& contentDir,
+                                                         std::string& error) {
+    auto canvas = std::make_unique<SoftwareCanvas>();
+    if (w <= 0 || h <= 0 || !canvas->offscreen.Prepare(w, h, contentDir, error)) return nullptr;
+    return canvas;
+}
 
 bool SaveScreenshot(Engine& engine, const std::string& contentDir, const std::string& pngPath,
                     std::string& error) {
@@ -190,6 +216,8 @@ struct NoticeOverlay {
     }
     bool Showing() const { return until != 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), until); }
 };
+// How long a window frame may spend rasterising pictures.
+constexpr double kRasterBudgetSeconds = 0.006;
 
 class SdlWindow final : public Window {
 public:
@@ -225,6 +253,8 @@ public:
             return false;
         }
         painter_ = std::make_unique<Painter>(renderer_, contentDir);
+        // A frame shows at once; pictures it has no texture for yet are rasterised over the next frames.
+        painter_->SetRasterBudget(kRasterBudgetSeconds);
         return true;
     }
 
@@ -309,6 +339,7 @@ public:
     }
 
     void Draw(Engine& engine) override {
+        auto start = std::chrono::steady_clock::now();
         painter_->DrawScene(engine, engine.screenWidth, engine.screenHeight);
         if (auto* ads = dynamic_cast<SimulatedAds*>(engine.ads); ads && ads->Showing()) {
             adOverlay_.Layout(*ads, engine.screenWidth, engine.screenHeight);
@@ -318,7 +349,10 @@ public:
             LayOutCanvas(notice_.canvas, engine.screenWidth, engine.screenHeight);
             painter_->DrawOverlay(notice_.scene, engine.screenWidth, engine.screenHeight);
         }
+        auto painted = std::chrono::steady_clock::now();
         SDL_RenderPresent(renderer_);
+        paintSeconds_ = std::chrono::duration<double>(painted - start).count();
+        presentSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - painted).count();
     }
 
     void ShowNotice(const std::string& text, float seconds) override {
@@ -326,6 +360,8 @@ public:
         notice_.until = SDL_GetTicks() + static_cast<uint32_t>(std::clamp(seconds, 0.0f, 600.0f) * 1000);
         if (notice_.until == 0) notice_.until = 1;
     }
+    double lastPaintSeconds() const override { return paintSeconds_; }
+    double lastPresentSeconds() const override { return presentSeconds_; }
 
     void OpenURL(const std::string& address) override {
         if (SDL_OpenURL(address.c_str()) != 0) Log::Error("cannot open " + address + ": " + SDL_GetError());
@@ -411,6 +447,7 @@ private:
     NoticeOverlay notice_;
     std::unique_ptr<Painter> painter_;
     bool videoStarted_ = false;
+    double paintSeconds_ = 0, presentSeconds_ = 0;
     bool fingerDown_ = false;
     DesktopRect windowed_;
     SDL_FingerID finger_ = 0;

@@ -1,0 +1,39 @@
+// A player that plays the kitchen by itself. It reads what a player sees — the orders in the
+// carts, the stations, the dishes, the drink machines, the tutorial's pointing hand — and acts
+// only through the taps a player makes: the tap procedure of a kitchen sprite (the same path as
+// the runner's `tap`) and the close button of the level-target dialog. It never writes game
+// state. One decision, and at most one tap, per reaction time; a double tap that throws food
+// away counts as one gesture.
+#pragma once
+
+#include "kitchen/KitchenEnums.h"
+
+#include <string>
+
+class Engine;
+class ClickOnSprite;
+
+class Autoplay {
+public:
+    explicit Autoplay(float reactionSeconds) : reaction_(reactionSeconds) {}
+
+    // Called after every frame: when the reaction time has passed, looks and taps.
+    void AfterFrame(Engine& engine);
+
+    float reaction() const { return reaction_; }
+    // Taps made so far (a double tap counts twice).
+    int taps() const { return taps_; }
+    // What the last decision did, for watching the bot (e.g. "raw DONUT", "serve DonutDish1").
+    const std::string& lastAction() const { return lastAction_; }
+
+private:
+    bool Decide(Engine& engine);
+    void Tap(ClickOnSprite* sprite, const std::string& what);
+
+    float reaction_;
+    double nextDecision_ = -1;
+    ClickOnSprite* secondTap_ = nullptr; // the second half of a double tap, due at secondTapAt_
+    double secondTapAt_ = 0;
+    int taps_ = 0;
+    std::string lastAction_;
+};

@@ -1,0 +1,129 @@
+// The busy donut level (level 30, every upgrade, bench/scripts/busy_donut30.txt) replayed frame by
+// frame: its frame logic warm and with the caches cold as between two frames of a window, its heap
+// allocations per frame, and its drawing at 1280x720 with the software renderer.
+#include "bench/AllocationCounter.h"
+#include "bench/ScriptReplay.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr float kWidth = 1280, kHeight = 720;
+
+// Starts the replay again and runs it (untimed) to the first frame in play.
+bool StartReplay(bench::ScriptReplay& replay, benchmark::State& state,
+                 const std::function<void(Engine&, float)>& untimed) {
+    std::string error;
+    if (!replay.Restart(kWidth, kHeight, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    bool tapped = false;
+    while (!replay.inPlay())
+        if (!replay.NextFrame(untimed, tapped, error)) {
+            state.SkipWithError(("the busy level never starts: " + error).c_str());
+            return false;
+        }
+    return true;
+}
+
+// Evicts the processor's caches, as drawing and presenting a frame in a window does.
+void ColdenCaches() {
+    static std::vector<unsigned char> junk(64u << 20);
+    for (size_t i = 0; i < junk.size(); i += 64) junk[i] = static_cast<unsigned char>(junk[i] + 1);
+    benchmark::ClobberMemory();
+}
+
+void BM_BusyLevelLogic(benchmark::State& state) {
+    const bool cold = state.range(0) != 0;
+    bench::ScriptReplay replay;
+    std::string error;
+    if (!replay.Load(bench::ScriptPath("busy_donut30.txt"), error)) return state.SkipWithError(error.c_str());
+    auto plain = [](Engine& e, float dt) { e.Step(dt); };
+    if (!StartReplay(replay, state, plain)) return;
+
+    double seconds = 0, gameSeconds = 0;
+    uint64_t steadyFrames = 0, steadyAllocations = 0, tapFrames = 0, tapAllocations = 0;
+    uint64_t before = 0;
+    for (auto _ : state) {
+        double took = 0;
+        float stepped = 0;
+        auto timed = [&](Engine& e, float dt) {
+            if (cold) ColdenCaches();
+            before = bench::Allocations();
+            auto t0 = Clock::now();
+            e.Step(dt);
+            took = std::chrono::duration<double>(Clock::now() - t0).count();
+            stepped = dt;
+        };
+        bool tapped = false;
+        uint64_t commandsStart = bench::Allocations();
+        while (!replay.NextFrame(timed, tapped, error)) {
+            if (!error.empty()) return state.SkipWithError(error.c_str());
+            if (!StartReplay(replay, state, plain)) return;
+            commandsStart = bench::Allocations();
+        }
+        uint64_t after = bench::Allocations();
+        if (tapped) {
+            ++tapFrames;
+            tapAllocations += after - commandsStart;
+        } else {
+            ++steadyFrames;
+            steadyAllocations += after - before;
+        }
+        state.SetIterationTime(took);
+        seconds += took;
+        gameSeconds += stepped;
+    }
+    state.counters["allocs_per_frame"] =
+        steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
+    state.counters["allocs_per_tap_frame"] =
+        tapFrames ? static_cast<double>(tapAllocations) / static_cast<double>(tapFrames) : 0;
+    state.counters["x_real_time"] = seconds > 0 ? gameSeconds / seconds : 0;
+}
+BENCHMARK(BM_BusyLevelLogic)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_BusyLevelDraw(benchmark::State& state) {
+    bench::ScriptReplay replay;
+    std::string error;
+    if (!replay.Load(bench::ScriptPath("busy_donut30.txt"), error)) return state.SkipWithError(error.c_str());
+    auto canvas = sdl::OffscreenCanvas::Create(static_cast<int>(kWidth), static_cast<int>(kHeight),
+                                               SHORTORDER_CONTENT_DIR, error);
+    if (!canvas) return state.SkipWithError(error.c_str());
+    auto drawn = [&canvas](Engine& e, float dt) {
+        e.Step(dt);
+        canvas->Draw(e);
+    };
+    if (!StartReplay(replay, state, drawn)) return;
+    bool tapped = false;
+    for (int i = 0; i < 120; ++i) replay.NextFrame(drawn, tapped, error); // the level's pictures are in
+
+    uint64_t frames = 0, allocations = 0;
+    for (auto _ : state) {
+        double took = 0;
+        auto timed = [&](Engine& e, float dt) {
+            e.Step(dt);
+            uint64_t before = bench::Allocations();
+            auto t0 = Clock::now();
+            canvas->Draw(e);
+            took = std::chrono::duration<double>(Clock::now() - t0).count();
+            allocations += bench::Allocations() - before;
+        };
+        while (!replay.NextFrame(timed, tapped, error)) {
+            if (!error.empty()) return state.SkipWithError(error.c_str());
+            if (!StartReplay(replay, state, drawn)) return;
+        }
+        ++frames;
+        state.SetIterationTime(took);
+    }
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["texture_MB"] = static_cast<double>(canvas->cachedBytes()) / (1 << 20);
+    state.counters["rasterisations"] = static_cast<double>(canvas->rasterisations());
+}
+BENCHMARK(BM_BusyLevelDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+} // namespace

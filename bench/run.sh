@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The benchmarks in one command: builds the game (RelWithDebInfo) and runs bench/'s Google
+# Benchmark suite: the frame logic of a busy level (warm and cold caches), its heap allocations
+# per frame, its drawing at 1280x720 with the software renderer, the object-count scaling, and, in a
+# window under Xvfb, the start-up phases side by side with a peer game, the peak memory of a tour
+# of every screen and the busy level's frame costs in the window. Extra arguments go to the suite
+# (e.g. --benchmark_filter=BusyLevel).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# The window figures need an X server without a screen, and the peer game to compare with.
+packages=(xvfb burgerspace)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+bash "$root/tools/setup.sh" "$root/build"
+
+xvfb=""
+if [ -z "${DISPLAY:-}" ]; then
+    for n in $(seq 90 130); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb=$!
+        export DISPLAY=":$n"
+        break
+    done
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
+fi
+trap '[ -n "$xvfb" ] && kill "$xvfb"' EXIT
+
+cd "$root"
+"$root/build/shortorder_bench" "$@"

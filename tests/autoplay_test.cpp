@@ -1,0 +1,114 @@
+// The autoplay bot on the shipped levels, and the shipped level data that the balance report
+// measures: every level can be won.
+#include "TestSupport.h"
+#include "app/Autoplay.h"
+#include "app/Balance.h"
+#include "app/GameApp.h"
+#include "customers/CustomersManager.h"
+#include "customers/LevelsManager.h"
+#include "kitchen/ResturantManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+const EnumRestaurantNames kRestaurants[] = {EnumRestaurantNames::DONUT, EnumRestaurantNames::STEAK,
+                                            EnumRestaurantNames::ICECREAM, EnumRestaurantNames::BURGER};
+
+LevelRun MakeRun(EnumRestaurantNames r, int level, float reaction, uint64_t seed = 1) {
+    LevelRun run;
+    run.restaurant = r;
+    run.levelIndex = level - 1;
+    run.reaction = reaction;
+    run.seed = seed;
+    return run;
+}
+
+Restaurant& Selected() { return *ResturantManager::Instance()->m_selectedRestaurant; }
+} // namespace
+
+TEST(Autoplay, FollowsTheTutorialAndWinsTheFirstLevelOfEveryRestaurant) {
+    BalancePlayer player(ShippedContent());
+    for (EnumRestaurantNames r : kRestaurants) {
+        LevelResult res;
+        std::string error;
+        ASSERT_TRUE(player.Play(MakeRun(r, 1, 1.5f), res, error)) << error;
+        EXPECT_TRUE(res.won) << EnumName(r) << ": " << res.lossReason;
+        EXPECT_EQ(res.served, res.needed) << EnumName(r);
+        EXPECT_EQ(res.missed, 0) << EnumName(r);
+    }
+}
+
+TEST(Autoplay, DecidesOncePerReactionTime) {
+    BalancePlayer player(ShippedContent());
+    for (float reaction : {0.5f, 2.0f}) {
+        std::string error;
+        ASSERT_TRUE(player.Open(MakeRun(EnumRestaurantNames::BURGER, 12, reaction), error)) << error;
+        Engine& e = player.app().engine();
+        Autoplay bot(reaction);
+        std::vector<double> decisions; // when a tap began a new gesture
+        int taps = 0;
+        std::string last;
+        for (int frame = 0; frame < 60 * 90; ++frame) {
+            e.Step(1.0f / 60);
+            bot.AfterFrame(e);
+            // A double tap's second half leaves the action as it was and follows within 0.2 s.
+            if (bot.taps() != taps && !(bot.lastAction() == last && last.rfind("trash", 0) == 0 &&
+                                        !decisions.empty() && e.time - decisions.back() < 0.2))
+                decisions.push_back(e.time);
+            taps = bot.taps();
+            last = bot.lastAction();
+        }
+        ASSERT_GT(decisions.size(), 10u) << reaction;
+        for (size_t i = 1; i < decisions.size(); ++i)
+            EXPECT_GE(decisions[i] - decisions[i - 1], reaction - 1e-3)
+                << "reaction " << reaction << ", tap " << i;
+    }
+}
+
+TEST(Autoplay, AQuickerPlayerDoesBetterOnTheLastLevels) {
+    BalancePlayer player(ShippedContent());
+    for (EnumRestaurantNames r : kRestaurants) {
+        LevelResult quick, slow;
+        std::string error;
+        ASSERT_TRUE(player.Play(MakeRun(r, 30, 0.5f), quick, error)) << error;
+        ASSERT_TRUE(player.Play(MakeRun(r, 30, 3.0f), slow, error)) << error;
+        EXPECT_TRUE(quick.won) << EnumName(r) << ": " << quick.lossReason;
+        EXPECT_FALSE(slow.won) << EnumName(r);
+        EXPECT_LT(slow.served, quick.served) << EnumName(r);
+    }
+}
+
+// Nothing in a level's numbers rules out a win: enough customers come, no more stand at once
+// than there are order points, orders fit the carts, and a time limit leaves room for the
+// customers to arrive one gap after another.
+TEST(LevelData, EveryLevelCanBeWon) {
+    BalancePlayer player(ShippedContent());
+    for (EnumRestaurantNames r : kRestaurants) {
+        std::string error;
+        ASSERT_TRUE(player.Open(MakeRun(r, 1, 1), error)) << error;
+        const size_t points = CustomersManager::Instance()->m_CustomersOrderPoints.size();
+        const Customer* figure = CustomersManager::Instance()->m_Customers.at(0);
+        size_t slots = 0; // the cart's slots, beside its diamond badge
+        for (size_t i = 0; i < figure->m_OrderCartObj->childCount(); ++i)
+            slots += figure->m_OrderCartObj->child(i)->name.rfind("Slot", 0) == 0 ? 1 : 0;
+        for (const Level& l : Selected().m_Levels) {
+            SCOPED_TRACE(std::string(EnumName(r)) + " level " + std::to_string(l.m_LevelNo));
+            EXPECT_GE(l.m_CustomersToServed, 1);
+            EXPECT_GE(l.m_TotalNumberofCustomersToCome, l.m_CustomersToServed);
+            EXPECT_GE(l.m_MaxNumberOfCustomersAtATime, 1);
+            EXPECT_LE(static_cast<size_t>(l.m_MaxNumberOfCustomersAtATime), points);
+            EXPECT_GE(l.m_MaxNumberOfItemsPerCustomer, 1);
+            EXPECT_LE(static_cast<size_t>(l.m_MaxNumberOfItemsPerCustomer), slots);
+            EXPECT_GT(l.m_TimeGapBetweenCustomerGeneration, 0);
+            if (l.m_LevelTask == enumLevelTask::CompleteInTime) {
+                // The first customer after gap - 1.5 s, the others a gap apart, a 2 s walk and the
+                // 2 s turn back of the last one.
+                float soonest = l.m_TimeGapBetweenCustomerGeneration - 1.5f +
+                                (l.m_CustomersToServed - 1) * l.m_TimeGapBetweenCustomerGeneration + 4;
+                EXPECT_GT(l.m_TimeToCompleteLevel, soonest);
+            }
+        }
+    }
+}

@@ -1,0 +1,117 @@
+// Bad arguments to the runner's commands: each is an error (exit 2) that says what was wrong,
+// and none can hang the runner, wrap a number or put a value into the game that it cannot hold.
+#include "TestSupport.h"
+#include "app/GameApp.h"
+#include "app/Runner.h"
+#include "platform/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+struct Outcome {
+    int code;
+    std::string out;
+};
+
+Outcome RunLines(const std::string& script) {
+    TempDir temp;
+    GameOptions options;
+    options.contentDir = ShippedContent();
+    options.saveDir = temp.path();
+    GameApp app(options);
+    std::string error;
+    EXPECT_TRUE(app.Start(error)) << error;
+    std::ostringstream out;
+    ScriptRunner runner(app, out);
+    std::istringstream in(script);
+    int code = runner.Run(in);
+    return {code, out.str()};
+}
+} // namespace
+
+TEST(RunnerArguments, EveryBadArgumentIsAnErrorWithAMessage) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"get UIManager.m_LoadingMenu.children[99999999999999999999]", "expected an index"},
+        {"get UIManager.m_LoadingMenu.children[-1]", "expected an index"},
+        {"wait 1e12", "more than 10000000"},
+        {"wait inf", "expected seconds"},
+        {"wait nan", "expected seconds"},
+        {"wait -1", "expected seconds"},
+        {"dt 1e-7", "a frame time must be from 0.0001"},
+        {"dt 0", "a frame time must be from"},
+        {"dt inf", "expected seconds"},
+        {"frame nan", "expected seconds"},
+        {"frame 1e30", "a frame time must be from 0"},
+        {"seed nan", "usage: seed N"},
+        {"seed -3", "usage: seed N"},
+        {"seed 1.5", "usage: seed N"},
+        {"seed 99999999999999999999", "usage: seed N"},
+        {"set GlobalInfo.g_Diamonds 99999999999", "expected an integer"},
+        {"set GlobalInfo.g_Diamonds 12abc", "expected an integer"},
+        {"set GlobalInfo.g_MusicVolume 1e39", "expected a number"},
+        {"set GlobalInfo.g_MusicVolume nan", "expected a number"},
+        {"set GlobalInfo.g_MusicVolume 0x10", "expected a number"},
+        {"set store.MusicVol 1e39.5", "expected a number"},
+        {"set store.Diamonds 4294967296", "expected a number"},
+        {"set store.\xff\xfe 1", "cannot hold"},
+        {"tap-at 1e39 10", "usage: tap-at"},
+        {"expect GlobalInfo.g_Diamonds == 0 nan", "expected a tolerance"},
+        {"call UIManager.SelectMenu 999", "999\" is not a EnumMenus value"},
+        {"call UIManager.SelectMenu 4294967296", "expected an integer"},
+        {"call UIManager.SetDiamonds 99999999999", "expected an integer"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = RunLines(std::string("expect UIManager.m_SelectedMenu == Loading\n") + c.line +
+                             "\nexpect UIManager.m_SelectedMenu == Loading\n");
+        EXPECT_EQ(r.code, 2) << c.line << "\n" << r.out;
+        EXPECT_NE(r.out.find("error 2: "), std::string::npos) << c.line << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.line << "\n" << r.out;
+        EXPECT_NE(r.out.find("1 passed, 0 failed"), std::string::npos) << c.line << "\n" << r.out;
+    }
+}
+
+TEST(RunnerArguments, LimitsLeaveEveryOrdinaryValueAlone) {
+    Outcome r =
+        RunLines("dt 0.0001\ndt 0.05\nframe 0\nframe 0.5\nwait 0\nseed 18446744073709551615\n"
+                 "set GlobalInfo.g_Diamonds -2147483648\nexpect GlobalInfo.g_Diamonds == -2147483648\n"
+                 "set GlobalInfo.g_Diamonds +7\nexpect GlobalInfo.g_Diamonds == 7\n"
+                 "set GlobalInfo.g_MusicVolume 2.5e-1\nexpect GlobalInfo.g_MusicVolume ~ 0.25\n"
+                 "call UIManager.SelectMenu 2\nexpect UIManager.m_SelectedMenu == 2\n"
+                 "get UIManager.m_LoadingMenu.children[0].name\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
+TEST(RunnerArguments, ADumpOfTextThatIsNotValidUtf8PrintsInsteadOfAborting) {
+    Outcome r = RunLines("set UIManager.m_LoadingMenu.children[0].children[0].text \"bad \xff\xfe text\"\n"
+                         "dump UIManager.m_LoadingMenu.children[0].children[0]\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("bad \xef\xbf\xbd"), std::string::npos) << r.out; // the replacement character
+}
+
+TEST(RunnerArguments, NumbersAreWholeFiniteAndInRange) {
+    struct Case {
+        const char* text;
+        bool isInt32, isDouble, isFloat;
+    };
+    const Case cases[] = {
+        {"0", true, true, true},      {"-2147483648", true, true, true}, {"2147483648", false, true, true},
+        {"+5", true, true, true},     {" 5", false, false, false},       {"5 ", false, false, false},
+        {"", false, false, false},    {"1e39", false, true, false},      {"1e400", false, false, false},
+        {"inf", false, false, false}, {"nan", false, false, false},      {"0x1p3", false, false, false},
+        {"1.5", false, true, true},   {"-", false, false, false},        {"1e-400", false, true, true},
+    };
+    for (const Case& c : cases) {
+        int32_t i;
+        double d;
+        float f;
+        EXPECT_EQ(numbers::ParseInt32(c.text, i), c.isInt32) << c.text;
+        EXPECT_EQ(numbers::ParseDouble(c.text, d), c.isDouble) << c.text;
+        EXPECT_EQ(numbers::ParseFloat(c.text, f), c.isFloat) << c.text;
+    }
+}
