@@ -15,6 +15,7 @@
 #include "app/Timings.h"
 #include "app/WindowLoop.h"
 #include "app/WindowMemory.h"
+#include "platform/Threads.h"
 #include "platform/headless/ScriptedAds.h"
 #include "platform/headless/TempDir.h"
 #include "platform/sdl/BackgroundStoreWriter.h"
@@ -74,10 +75,11 @@ int main(int argc, char** argv) {
     }
 
     // Saves are written and flushed on a thread of their own; it outlives the app, which waits for
-    // the last of them when it ends.
-    sdl::BackgroundStoreWriter saves;
+    // the last of them when it ends. Without threads the store writes at once.
+    std::unique_ptr<sdl::BackgroundStoreWriter> saves;
+    if (kThreadsAvailable) saves = std::make_unique<sdl::BackgroundStoreWriter>();
     GameOptions options;
-    options.storeWriter = &saves;
+    options.storeWriter = saves.get();
     options.contentDir = a.contentDir;
     options.saveDir = a.saveDir;
     options.seeded = a.seeded;

@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "platform/DurableFile.h"
 #include "platform/Store.h"
+#include "platform/Threads.h"
 #include "platform/sdl/BackgroundStoreWriter.h"
 #include "save/PlayerPrefsManager.h"
 #include "screens/UIManager.h"
@@ -42,6 +43,7 @@ int StoredDiamonds(const std::string& dir) {
 } // namespace
 
 TEST(SavesOffTheFrame, ABurstOfSavesCoalescesAndTheLastIsOnDiskAfterAFlush) {
+    if (!kThreadsAvailable) GTEST_SKIP() << "this build has no threads: saves are written at once";
     TempDir dir;
     sdl::BackgroundStoreWriter writer;
     {
@@ -61,6 +63,7 @@ TEST(SavesOffTheFrame, ABurstOfSavesCoalescesAndTheLastIsOnDiskAfterAFlush) {
 }
 
 TEST(SavesOffTheFrame, AFailedBackgroundWriteIsSaidOnce) {
+    if (!kThreadsAvailable) GTEST_SKIP() << "this build has no threads: saves are written at once";
     Engine engine;
     sdl::BackgroundStoreWriter writer;
     Store s("/nonexistent-folder-for-sure/settings.json", &writer);

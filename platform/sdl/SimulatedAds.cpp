@@ -1,16 +1,14 @@
 #include "platform/sdl/SimulatedAds.h"
 
+#include "platform/Threads.h"
+
 #include <algorithm>
 
 namespace sdl {
 
 namespace {
-// A browser build without threads runs the timers on the main loop instead of a worker.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kWorkerThread = false;
-#else
-constexpr bool kWorkerThread = true;
-#endif
+// A build without threads runs the timers on the main loop instead of a worker.
+constexpr bool kWorkerThread = kThreadsAvailable;
 } // namespace
 
 class SimulatedAds::Video : public RewardedAd {
