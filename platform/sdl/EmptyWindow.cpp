@@ -1,5 +1,6 @@
 // The floor of what a window costs on this system: an SDL window of w x h with the renderer the
 // game would pick, presenting cleared frames for a while. Measurements compare the game with it.
+#include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
@@ -7,6 +8,7 @@
 namespace sdl {
 
 bool RunEmptyWindow(int w, int h, double seconds, std::string& error) {
+    PreferRendererOfThisSystem();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return error = SDL_GetError(), false;
     SDL_Window* window = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     SDL_Renderer* renderer =
@@ -23,6 +25,7 @@ bool RunEmptyWindow(int w, int h, double seconds, std::string& error) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
+        SDL_Delay(16);
     }
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);

@@ -151,6 +151,10 @@ private:
     std::vector<int> indices_;
 };
 
+// Before the video starts: picks the renderer that suits the system (the software renderer
+// drawing straight into the window where there is no graphics device to accelerate with).
+void PreferRendererOfThisSystem();
+
 // A colour channel from 0..1 to 0..255.
 inline Uint8 ToByte(float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
 

@@ -9,9 +9,33 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 namespace sdl {
+
+// Whether the system has a graphics device to render with (a render node on Linux); elsewhere
+// the accelerated renderer is assumed.
+static bool HasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+void PreferRendererOfThisSystem() {
+    if (HasGraphicsDevice()) return;
+    // Without a graphics device OpenGL would rasterise on the processor too, at the cost of a
+    // shader compiler in memory (tens of MB) and a copy per frame; the software renderer draws
+    // straight into the window. (The environment's SDL settings still win.)
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
 
 namespace {
 std::string WithoutTrailingSlash(std::string dir) {
@@ -234,6 +258,7 @@ public:
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        PreferRendererOfThisSystem();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot start video: ") + SDL_GetError();
             return false;
@@ -252,6 +277,13 @@ public:
             error = std::string("cannot create a renderer: ") + SDL_GetError();
             return false;
         }
+        SDL_RendererInfo info{};
+        paced_ = SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC) ||
+                 (info.flags & SDL_RENDERER_SOFTWARE);
+        SDL_DisplayMode mode{};
+        if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+            mode.refresh_rate > 0)
+            frameSeconds_ = 1.0 / mode.refresh_rate;
         painter_ = std::make_unique<Painter>(renderer_, contentDir);
         // A frame shows at once; pictures it has no texture for yet are rasterised over the next frames.
         painter_->SetRasterBudget(kRasterBudgetSeconds);
@@ -351,8 +383,17 @@ public:
         }
         auto painted = std::chrono::steady_clock::now();
         SDL_RenderPresent(renderer_);
+        auto presented = std::chrono::steady_clock::now();
         paintSeconds_ = std::chrono::duration<double>(painted - start).count();
-        presentSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - painted).count();
+        presentSeconds_ = std::chrono::duration<double>(presented - painted).count();
+        if (paced_) {
+            // A renderer that does not wait for the display is held to its refresh rate, so that the
+            // game does not spin the processor drawing frames nobody sees.
+            auto due = lastPresent_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(frameSeconds_));
+            if (presented < due) std::this_thread::sleep_until(due);
+            lastPresent_ = std::max(due, presented);
+        }
     }
 
     void ShowNotice(const std::string& text, float seconds) override {
@@ -448,6 +489,9 @@ private:
     std::unique_ptr<Painter> painter_;
     bool videoStarted_ = false;
     double paintSeconds_ = 0, presentSeconds_ = 0;
+    bool paced_ = false;             // the renderer does not wait for the display's refresh
+    double frameSeconds_ = 1.0 / 60; // the display's refresh period
+    std::chrono::steady_clock::time_point lastPresent_{};
     bool fingerDown_ = false;
     DesktopRect windowed_;
     SDL_FingerID finger_ = 0;
