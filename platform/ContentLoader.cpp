@@ -228,9 +228,12 @@ struct Builder {
         if (v.Has("ui")) {
             if (!o->isUI || !parent || !parent->isUI)
                 Fail(file, path + ".ui", "expected UI elements to be placed under the canvas");
-            CheckKeys(v.At("ui"), path + ".ui", {"anchor", "size", "stretchWidth"});
+            CheckKeys(v.At("ui"), path + ".ui", {"anchor", "size", "stretchWidth", "stretchHeight", "mask"});
             if (v.At("ui").Has("stretchWidth"))
                 o->stretchWidth = Flag(v.At("ui").At("stretchWidth"), path + ".ui.stretchWidth");
+            if (v.At("ui").Has("stretchHeight"))
+                o->stretchHeight = Flag(v.At("ui").At("stretchHeight"), path + ".ui.stretchHeight");
+            if (v.At("ui").Has("mask")) o->masksChildren = Flag(v.At("ui").At("mask"), path + ".ui.mask");
             if (v.At("ui").Has("anchor")) o->anchor = Pair(v.At("ui").At("anchor"), path + ".ui.anchor");
             if (v.At("ui").Has("size")) o->rectSize = Pair(v.At("ui").At("size"), path + ".ui.size");
         }

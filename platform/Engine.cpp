@@ -5,6 +5,7 @@
 #include "platform/Invoke.h"
 #include "platform/View.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -114,22 +115,26 @@ GameObject* Engine::mainCamera() const {
 }
 
 namespace {
-// Full-width UI elements take their parent's width, down the tree.
-void StretchWidths(GameObject* o) {
+// Full-width and full-height UI elements take their parent's width or height, down the tree.
+void Stretch(GameObject* o) {
     for (size_t i = 0; i < o->childCount(); ++i) {
         GameObject* c = o->child(i);
         if (c->stretchWidth) c->rectSize.x = o->rectSize.x;
-        StretchWidths(c);
+        if (c->stretchHeight) c->rectSize.y = o->rectSize.y;
+        Stretch(c);
     }
 }
 } // namespace
 
 void LayOutCanvas(GameObject* canvas, float screenW, float screenH) {
-    float s = screenH / Engine::kReferenceHeight;
+    // The reference area always fits: wide screens get more width, narrower ones (4:3, portrait)
+    // more height, so nothing laid out inside it leaves the screen.
+    float s = std::min(screenH / Engine::kReferenceHeight, screenW / Engine::kReferenceWidth);
+    if (!(s > 0)) s = 1;
     canvas->localPosition = {screenW / 2, screenH / 2, 0};
     canvas->localScale = {s, s, 1};
-    canvas->rectSize = {screenW / s, Engine::kReferenceHeight};
-    StretchWidths(canvas);
+    canvas->rectSize = {screenW / s, screenH / s};
+    Stretch(canvas);
 }
 
 void Engine::ApplyScreen() {

@@ -67,6 +67,7 @@ public:
     // The screen in pixels; sets the camera's aspect ratio and the canvas.
     float screenWidth = 1280, screenHeight = 720;
     static constexpr float kReferenceHeight = 1080; // UI units of the canvas height
+    static constexpr float kReferenceWidth = 1920;  // UI units the canvas is at least wide
 
     // Input.
     void QueueTap(ScreenTap tap) { taps_.push_back(tap); }
@@ -104,7 +105,8 @@ private:
 };
 
 // Fits a canvas root to a screen of screenW x screenH pixels: its centre on the screen's, scaled
-// so that it is kReferenceHeight UI units high, and full-width elements stretched to its width.
+// so that a kReferenceWidth x kReferenceHeight area fits, and full-width and full-height elements
+// stretched to its size.
 void LayOutCanvas(GameObject* canvas, float screenW, float screenH);
 
 // The clock of the running engine.

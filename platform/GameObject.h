@@ -42,6 +42,8 @@ public:
     Vec2 anchor{0.5f, 0.5f};
     Vec2 rectSize{100, 100};
     bool stretchWidth = false; // the rectangle's width follows the parent's (full-width bars and screens)
+    bool stretchHeight = false; // the rectangle's height follows the parent's (full-screen panels)
+    bool masksChildren = false; // the descendants show and take taps only inside this rectangle
 
     std::unique_ptr<Sprite> sprite;
     std::unique_ptr<UIText> text;

@@ -14,6 +14,8 @@ void CopyInto(const GameObject& from, GameObject& to) {
     to.anchor = from.anchor;
     to.rectSize = from.rectSize;
     to.stretchWidth = from.stretchWidth;
+    to.stretchHeight = from.stretchHeight;
+    to.masksChildren = from.masksChildren;
     to.SetActive(from.activeSelf());
     if (from.sprite) to.sprite = std::make_unique<Sprite>(*from.sprite); // shares the material
     if (from.text) to.text = std::make_unique<UIText>(*from.text);

@@ -61,6 +61,8 @@ struct Hits {
 
 void Walk(GameObject* o, const GameObject* cam, float x, float y, float w, float h, Hits& hits) {
     if (!o->activeSelf() || o->markedForDestroy()) return;
+    // Outside a mask neither the masking rectangle nor anything under it is there to tap.
+    if (o->isUI && o->masksChildren && !Contains(o, ToScreen(o, cam, w, h), x, y)) return;
     if (o->isUI) {
         if (TakesUITaps(o) && Contains(o, ToScreen(o, cam, w, h), x, y)) hits.ui = o;
     } else if (o->sprite && o->sprite->collider) {

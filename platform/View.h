@@ -28,6 +28,7 @@ bool RectangleContainsScreenPoint(const GameObject* uiObj, float x, float y);
 
 // The topmost object a tap at a screen point reaches: UI elements (buttons, sliders, images that
 // take taps) above world sprites that take taps; among UI the one drawn last, among sprites the
-// highest sorting order (then the one drawn last). nullptr when nothing is hit.
+// highest sorting order (then the one drawn last). A UI rectangle that masks its children lets
+// taps reach them (and itself) only inside it. nullptr when nothing is hit.
 GameObject* HitTest(const Scene& scene, const GameObject* cameraObj, float x, float y, float screenW,
                     float screenH);

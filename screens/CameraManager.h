@@ -16,7 +16,11 @@ public:
     }
 
     void Start() override;
+    void Update() override;
     void SetCameraZoomAccordingToAspect();
     // The orthographic size for an aspect ratio (width / height).
     static float OrthographicSizeFor(float aspect);
+
+private:
+    float zoomedFor_ = -1; // the aspect the zoom was picked for
 };

@@ -679,3 +679,44 @@ TEST_F(PainterFrames, TextsAlreadyRenderedAreReusedWhateverTheirNeighbours) {
     for (int i = 0; i < 10; ++i) Draw(0, 0);
     EXPECT_EQ(painter->rasterisations(), 3u);
 }
+
+TEST_F(SdlRenderTest, AMaskingRectangleClipsWhatItsChildrenDraw) {
+    // A 300x300 UI-unit mask (100 pixels) in the middle of the screen, with a child twice as wide
+    // sliding across it; a nested mask narrows the clip further, and what follows the mask in
+    // the tree is drawn whole again.
+    GameObject* mask = UiRect({0.5f, 0.5f}, {0, 0, 0}, {300, 300}, Color::Green());
+    mask->masksChildren = true;
+    GameObject* strip = scene().CreateObject("strip", mask);
+    strip->isUI = true;
+    strip->localPosition = {150, 0, 0};
+    strip->rectSize = {600, 150};
+    strip->sprite = std::make_unique<Sprite>();
+    strip->sprite->shape = SpriteShape::Rect;
+    strip->sprite->color = Color::Red();
+    GameObject* after = UiRect({0.5f, 0.5f}, {0, -450, 0}, {900, 60}, {0, 0, 1, 1});
+    (void)after;
+    Shot shot = Render();
+    // The mask covers pixels 270..370 x 130..230; the strip 220..420 across its middle rows.
+    ExpectProbes(shot,
+                 {{300, 180, kRed},
+                  {365, 180, kRed},
+                  {375, 180, kBlack}, // outside the mask: clipped
+                  {410, 180, kBlack},
+                  {300, 140, kGreen},
+                  {320, 330, kBlue},
+                  {180, 330, kBlue}}, // drawn after the mask: not clipped
+                 "clipped");
+
+    GameObject* inner = scene().CreateObject("inner", mask);
+    inner->isUI = true;
+    inner->localPosition = {-75, 0, 0};
+    inner->rectSize = {150, 300};
+    inner->masksChildren = true;
+    GameObject* wide = scene().CreateObject("wide", inner);
+    wide->isUI = true;
+    wide->rectSize = {900, 30};
+    wide->sprite = std::make_unique<Sprite>();
+    wide->sprite->shape = SpriteShape::Rect;
+    wide->sprite->color = Color{1, 1, 1, 1};
+    ExpectProbes(Render(), {{280, 180, kWhite}, {330, 180, kRed}, {250, 180, kBlack}}, "nested");
+}

@@ -74,9 +74,30 @@ SDL_FPoint Apply(const Affine& m, float x, float y) {
 }
 
 using Item = Painter::Item;
+using Clip = Painter::Clip;
 
-void Collect(const GameObject* o, const Affine& pre, float tint, std::vector<Item>& world,
-             std::vector<Item>& ui) {
+// The clip of a masking UI rectangle drawn with `toPixels`, narrowed by the clip it lies in.
+Clip MaskClip(const GameObject* mask, const Affine& toPixels, const Clip& outer) {
+    LocalRect r = RectOf(mask);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (Vec3 corner : {Vec3{r.x0, r.y0}, Vec3{r.x1, r.y0}, Vec3{r.x0, r.y1}, Vec3{r.x1, r.y1}}) {
+        Vec3 p = toPixels.Apply(corner);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
+    int ix1 = static_cast<int>(std::ceil(x1)), iy1 = static_cast<int>(std::ceil(y1));
+    if (outer.on) {
+        ix0 = std::max(ix0, outer.rect.x), iy0 = std::max(iy0, outer.rect.y);
+        ix1 = std::min(ix1, outer.rect.x + outer.rect.w), iy1 = std::min(iy1, outer.rect.y + outer.rect.h);
+    }
+    Clip c;
+    c.on = true;
+    c.rect = {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+    return c;
+}
+
+void Collect(const GameObject* o, const Affine& pre, float tint, const Clip& clip, float screenH,
+             std::vector<Item>& world, std::vector<Item>& ui) {
     if (!o->activeSelf() || o->markedForDestroy()) return;
     Affine p = pre;
     float t = tint;
@@ -89,11 +110,16 @@ void Collect(const GameObject* o, const Affine& pre, float tint, std::vector<Ite
         t *= kPressedTint;
     }
     if (o->isUI) {
-        if (o->sprite || o->text || o->slider) ui.push_back({o, p, t, ui.size()});
+        if (o->sprite || o->text || o->slider) ui.push_back({o, p, t, ui.size(), clip});
     } else if (o->sprite) {
-        world.push_back({o, Affine{}, 1, world.size()});
+        world.push_back({o, Affine{}, 1, world.size(), Clip{}});
     }
-    for (size_t i = 0; i < o->childCount(); ++i) Collect(o->child(i), p, t, world, ui);
+    Clip inner = clip;
+    if (o->isUI && o->masksChildren) {
+        const Affine flip{1, 0, 0, -1, 0, screenH};
+        inner = MaskClip(o, flip * p * o->WorldMatrix(), clip);
+    }
+    for (size_t i = 0; i < o->childCount(); ++i) Collect(o->child(i), p, t, inner, screenH, world, ui);
 }
 
 } // namespace
@@ -149,7 +175,7 @@ void Painter::DrawRoots(const Scene& scene, const GameObject* cam, float w, floa
     std::vector<Item>& ui = ui_;
     world.clear();
     ui.clear();
-    for (const auto& root : scene.roots()) Collect(root.get(), Affine{}, 1, world, ui);
+    for (const auto& root : scene.roots()) Collect(root.get(), Affine{}, 1, Clip{}, h, world, ui);
     std::sort(world.begin(), world.end(), [](const Item& a, const Item& b) {
         int oa = a.obj->sprite->sortingOrder, ob = b.obj->sprite->sortingOrder;
         return oa != ob ? oa < ob : a.order < b.order; // ties keep scene order
@@ -161,8 +187,17 @@ void Painter::DrawRoots(const Scene& scene, const GameObject* cam, float w, floa
     const Affine view = flip * Affine{ppu, 0, 0, ppu, w / 2 - c.x * ppu, h / 2 - c.y * ppu};
 
     for (const Item& it : world) DrawObject(it.obj, view * it.obj->WorldMatrix(), 1);
-    for (const Item& it : ui) DrawObject(it.obj, flip * it.pre * it.obj->WorldMatrix(), it.tint);
+    Clip current;
+    for (const Item& it : ui) {
+        if (!(it.clip == current)) {
+            Flush(); // what was batched so far is drawn under the clip it was collected with
+            SDL_RenderSetClipRect(renderer_, it.clip.on ? &it.clip.rect : nullptr);
+            current = it.clip;
+        }
+        DrawObject(it.obj, flip * it.pre * it.obj->WorldMatrix(), it.tint);
+    }
     Flush();
+    if (current.on) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void Painter::DrawObject(const GameObject* obj, const Affine& m, float tint) {

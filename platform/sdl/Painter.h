@@ -26,11 +26,21 @@ namespace sdl {
 class Painter {
 public:
     // What to draw, collected from the scene tree.
+    // The pixels (top-left origin) that the masks an item lies in let through; `on` false: all.
+    struct Clip {
+        bool on = false;
+        SDL_Rect rect{0, 0, 0, 0};
+        bool operator==(const Clip& o) const {
+            return on == o.on && (!on || (rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w &&
+                                          rect.h == o.rect.h));
+        }
+    };
     struct Item {
         const GameObject* obj;
         Affine pre;   // screen-space adjustment (pressed buttons), applied after the object's matrix
         float tint;   // colour multiplier (pressed buttons)
         size_t order; // in scene order
+        Clip clip;    // the masks it lies in
     };
 
     Painter(SDL_Renderer* renderer, std::string contentDir);
