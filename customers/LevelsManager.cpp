@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Manager.h"
 #include "screens/UIManager.h"
+#include "tutorial/TutorialManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -44,6 +45,8 @@ void LevelsManager::OnLevelSelection() {
     Restaurant* r = ResturantManager::Selected();
     Level* level = SelectedLevel();
     if (!r || !level) return;
+    // New food is introduced from what the restaurant offers before the level takes its part out.
+    if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->PlanIntroductions();
     std::vector<FoodItem>& choices = r->m_OrdersChoice.m_FoodItems.Items();
 
     // At most one order choice goes per listed food item: the first of that name.

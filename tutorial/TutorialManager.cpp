@@ -1,17 +1,23 @@
 #include "tutorial/TutorialManager.h"
 
+#include <algorithm>
+
 #include "customers/CustomersManager.h"
 #include "customers/LevelsManager.h"
+#include "kitchen/ClickOnSprite.h"
+#include "kitchen/ResturantManager.h"
 #include "platform/Engine.h"
 #include "platform/Manager.h"
 #include "save/PlayerPrefsManager.h"
 #include "screens/Dimmed.h"
 #include "screens/UIManager.h"
+#include "tutorial/Introductions.h"
 
 TutorialManager* TutorialManager::Instance() { return FindManager<TutorialManager>(); }
 
 namespace {
 const char* kShownName = "TutorialShown";
+const char* kIntroducedName = "Introduced";
 
 void Lift(GameObject* o, int amount, bool withChildren) {
     if (!o) return;
@@ -36,6 +42,12 @@ bool Waiting(const Customer* c) {
 void TutorialManager::Update() {
     UIManager* ui = UIManager::Instance();
     Level* level = LevelsManager::SelectedLevel();
+    // Introductions wait for the level's own tutorial and for a moment of play before each.
+    if (ui && level && ui->m_SelectedMenu == EnumMenus::GamePlay && level->m_tutorialObjects.empty() &&
+        !m_Introductions.empty()) {
+        introTimer_ += Time::deltaTime();
+        if (introTimer_ > kIntroductionDelay) StartIntroduction();
+    }
     if (!ui || !level || !ui->InPlay() || level->m_tutorialObjects.empty()) return;
     PlayerPrefsManager* prefs = PlayerPrefsManager::Instance();
     level->m_TutorialShown = prefs && prefs->GetLevelTutorialStatus(kShownName);
@@ -93,20 +105,14 @@ void TutorialManager::StartTutorialSpriteObject(const TutorialObject& TO) {
         GameObject* target = TO.m_Type == enumInputTypes::FoodContainersReady && sprite->childCount() > 0
                                  ? sprite->child(0)
                                  : sprite;
-        if (GameObject* handParent = m_Hand->parent())
-            handParent->SetPosition(target->position());
-        else
-            m_Hand->SetPosition(target->position());
-        m_Hand->localRotation = {0, 0, -30};
-        handTween_ = Tweens::Rotate(m_Hand, {0, 0, 50}, 0.7f)
-                         .SetRelative()
-                         .SetEase(Ease::InFlash)
-                         .SetLoops(-1, LoopType::Yoyo);
+        PointHandAt(target);
     }
     if (m_BlackBGLayer) m_BlackBGLayer->SetActive(true);
 }
 
 bool TutorialManager::MatchClickedItem(GameObject* ClickedObject) {
+    if (introShowing_)
+        return !m_Introductions.empty() && m_Introductions.front().m_ObjectToClick == ClickedObject;
     Level* level = LevelsManager::SelectedLevel();
     if (!level || level->m_tutorialObjects.empty()) return false;
     GameObject* wanted = level->m_tutorialObjects.front().m_ObjectToClick;
@@ -114,6 +120,10 @@ bool TutorialManager::MatchClickedItem(GameObject* ClickedObject) {
 }
 
 void TutorialManager::EndTutorialSpriteObject() {
+    if (introShowing_) {
+        EndIntroduction();
+        return;
+    }
     handTween_.Kill();
     Level* level = LevelsManager::SelectedLevel();
     if (level && !level->m_tutorialObjects.empty()) {
@@ -150,4 +160,104 @@ void TutorialManager::HideStepExtras() {
     liftedCart_ = nullptr;
     if (m_TutorialCaption) m_TutorialCaption->SetActive(false);
     screens::SetDimmed(m_BtnPause, false);
+}
+
+void TutorialManager::PointHandAt(GameObject* target) {
+    if (!m_Hand || !target) return;
+    if (GameObject* handParent = m_Hand->parent())
+        handParent->SetPosition(target->position());
+    else
+        m_Hand->SetPosition(target->position());
+    m_Hand->localRotation = {0, 0, -30};
+    handTween_ = Tweens::Rotate(m_Hand, {0, 0, 50}, 0.7f)
+                     .SetRelative()
+                     .SetEase(Ease::InFlash)
+                     .SetLoops(-1, LoopType::Yoyo);
+}
+
+void TutorialManager::PlanIntroductions() {
+    m_Introductions.clear();
+    introTimer_ = 0;
+    Restaurant* r = ResturantManager::Selected();
+    Level* level = r ? r->m_SelectedLevel : nullptr;
+    PlayerPrefsManager* prefs = PlayerPrefsManager::Instance();
+    if (!r || !level || r->m_Levels.empty() || (prefs && prefs->GetLevelTutorialStatus(kIntroducedName)))
+        return;
+    const size_t n = static_cast<size_t>(level - r->m_Levels.data());
+    // What the level's own tutorial points at is taught there already.
+    std::vector<EnumIngredients> taught;
+    for (const TutorialObject& step : level->m_tutorialObjects)
+        if (step.m_ObjectToClick)
+            if (auto* click = step.m_ObjectToClick->GetComponent<ClickOnSprite>())
+                taught.push_back(click->m_EnumIngredientType);
+    for (EnumIngredients kind : introductions::FirstOffered(r->m_OrdersChoice, r->m_Levels, n)) {
+        if (std::find(taught.begin(), taught.end(), kind) != taught.end()) continue;
+        // The first sprite of the kitchen that brings this kind in when tapped; a station that
+        // makes it only where nothing else does.
+        GameObject* found = nullptr;
+        enumInputTypes type = enumInputTypes::None;
+        for (bool stations : {false, true}) {
+            std::vector<GameObject*> stack{r->gameObject()};
+            while (!stack.empty() && !found) {
+                GameObject* o = stack.back();
+                stack.pop_back();
+                auto* click = o->GetComponent<ClickOnSprite>();
+                const enumInputTypes t = click ? click->m_EnumInputType : enumInputTypes::None;
+                const bool bringsIn = stations
+                                          ? t == enumInputTypes::Cookers
+                                          : t == enumInputTypes::RawFood || t == enumInputTypes::Toppings ||
+                                                t == enumInputTypes::Drinks;
+                if (click && bringsIn && o->activeSelf() && click->m_EnumIngredientType == kind) {
+                    found = o;
+                    type = t;
+                }
+                for (size_t c = o->childCount(); c > 0; --c) stack.push_back(o->child(c - 1));
+            }
+            if (found) break;
+        }
+        if (!found) continue;
+        TutorialObject step;
+        step.m_Type = type;
+        step.m_SpriteObj = step.m_ObjectToClick = found;
+        step.m_Caption = introductions::Caption(kind, type);
+        m_Introductions.push_back(step);
+    }
+}
+
+void TutorialManager::StartIntroduction() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui || ui->m_SelectedMenu == EnumMenus::Tutorial || m_Introductions.empty()) return;
+    const TutorialObject& step = m_Introductions.front();
+    GameObject* sprite = step.m_SpriteObj;
+    if (!sprite || !sprite->activeInHierarchy()) { // gone from this kitchen: nothing to show
+        m_Introductions.erase(m_Introductions.begin());
+        return;
+    }
+    introShowing_ = true;
+    m_LastMenuOpened = ui->m_SelectedMenu;
+    ui->m_SelectedMenu = EnumMenus::Tutorial;
+    introOldOrder_ = sprite->sprite ? sprite->sprite->sortingOrder : 0;
+    if (sprite->sprite) sprite->sprite->sortingOrder += m_TutorialLayerOrder;
+    PointHandAt(sprite);
+    ShowStepExtras(step, nullptr);
+    if (m_OrderCartCircle) m_OrderCartCircle->SetActive(false); // no order to circle
+    if (m_BlackBGLayer) m_BlackBGLayer->SetActive(true);
+}
+
+void TutorialManager::EndIntroduction() {
+    handTween_.Kill();
+    introShowing_ = false;
+    introTimer_ = 0;
+    if (!m_Introductions.empty()) {
+        GameObject* sprite = m_Introductions.front().m_SpriteObj;
+        if (sprite && sprite->sprite) sprite->sprite->sortingOrder = introOldOrder_;
+        m_Introductions.erase(m_Introductions.begin());
+    }
+    if (m_BlackBGLayer) m_BlackBGLayer->SetActive(false);
+    if (m_OrderCartCircle) m_OrderCartCircle->SetActive(true);
+    HideStepExtras();
+    if (UIManager* ui = UIManager::Instance()) ui->m_SelectedMenu = m_LastMenuOpened;
+    if (m_Introductions.empty())
+        if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance())
+            prefs->SetLevelTutorialStatus(kIntroducedName, true);
 }

@@ -7,6 +7,8 @@
 #include "screens/ScreenState.h"
 #include "tutorial/TutorialObject.h"
 
+#include <vector>
+
 class TutorialManager : public Component {
     SO_COMPONENT(TutorialManager)
 public:
@@ -23,6 +25,9 @@ public:
     GameObject* m_TutorialCaption = nullptr;
     GameObject* m_TxtTutorialCaption = nullptr;
     GameObject* m_BtnPause = nullptr;
+    // The level's introductions of food it offers for the first time, shown one at a time once
+    // its own tutorial (if any) is over; each is a step like a tutorial step.
+    std::vector<TutorialObject> m_Introductions;
 
     template <class V>
     void Reflect(V& v) {
@@ -36,6 +41,7 @@ public:
         v("m_TutorialCaption", m_TutorialCaption);
         v("m_TxtTutorialCaption", m_TxtTutorialCaption);
         v("m_BtnPause", m_BtnPause);
+        v("m_Introductions", m_Introductions);
     }
 
     void Update() override;
@@ -44,6 +50,11 @@ public:
     void StartTutorialSpriteObject(const TutorialObject& TO);
     bool MatchClickedItem(GameObject* ClickedObject);
     void EndTutorialSpriteObject();
+    // Plans the selected level's introductions; the level calls it before it takes out what it
+    // does not offer. A level whose introductions were all shown once ("DONUT4Introduced") has none.
+    void PlanIntroductions();
+
+    static constexpr float kIntroductionDelay = 1.0f; // seconds of play before each introduction
 
 private:
     // Shows or hides what a step adds around the lifted sprite: the caption, the order bubble
@@ -51,7 +62,15 @@ private:
     void ShowStepExtras(const TutorialObject& TO, GameObject* cart);
     void HideStepExtras();
 
+    // Shows an introduction: the dark layer, the lifted sprite, the hand, the caption.
+    void StartIntroduction();
+    void EndIntroduction();
+    void PointHandAt(GameObject* target);
+
     TweenHandle handTween_;
+    bool introShowing_ = false;
+    float introTimer_ = 0;
+    int introOldOrder_ = 0;
     GameObject* liftedCart_ = nullptr;
     int cartOrder_ = 0;
 };
