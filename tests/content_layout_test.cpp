@@ -6,7 +6,9 @@
 #include "kitchen/ResturantManager.h"
 #include "platform/View.h"
 #include "save/GlobalInfo.h"
+#include "screens/CameraManager.h"
 #include "screens/UIManager.h"
+#include "tutorial/TutorialManager.h"
 
 #include <gtest/gtest.h>
 
@@ -256,5 +258,28 @@ TEST(ShippedScreens, LevelButtonsOfOtherPagesNeitherShowNorTakeTapsBesideTheLeve
         }
         EXPECT_EQ(shown, 6) << "page " << page + 1;
         ui->LevelPageLeftRight(1);
+    }
+}
+
+TEST(ShippedScreens, TheTutorialsDarkLayerCoversTheWholeViewAtEveryScreenShape) {
+    TempDir save;
+    GameOptions options;
+    options.contentDir = ShippedContent();
+    options.saveDir = save.path();
+    GameApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    Engine& e = app.engine();
+    auto* tutorial = e.scene().FindComponent<TutorialManager>();
+    ASSERT_TRUE(tutorial && tutorial->m_BlackBGLayer && tutorial->m_BlackBGLayer->sprite);
+    const GameObject* layer = tutorial->m_BlackBGLayer;
+    for (const Shape& s : kShapes) {
+        float aspect = s.w / s.h, half = CameraManager::OrthographicSizeFor(aspect);
+        Vec3 c = e.mainCamera()->position(), p = layer->position();
+        LocalRect r = RectOf(layer);
+        EXPECT_LE(p.x + r.x0, c.x - half * aspect) << s.w << "x" << s.h;
+        EXPECT_GE(p.x + r.x1, c.x + half * aspect) << s.w << "x" << s.h;
+        EXPECT_LE(p.y + r.y0, c.y - half) << s.w << "x" << s.h;
+        EXPECT_GE(p.y + r.y1, c.y + half) << s.w << "x" << s.h;
     }
 }

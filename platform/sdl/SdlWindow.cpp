@@ -175,6 +175,7 @@ struct AdOverlay {
             return o;
         };
         GameObject* dim = add("Dim", {0, 0, 0}, {6000, 3000}, canvas);
+        dim->stretchWidth = dim->stretchHeight = true; // the whole screen, whatever its shape
         dim->sprite = std::make_unique<Sprite>();
         dim->sprite->shape = SpriteShape::Rect;
         dim->sprite->color = {0, 0, 0, 0.94f};
