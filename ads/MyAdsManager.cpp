@@ -33,7 +33,26 @@ void MyAdsManager::Start() {
     AdsService* ads = Service();
     if (!ads) return;
     Engine::Current()->events.Record("ads initialize");
-    ads->Initialize([this] { OnAdsSdkInitialized(); });
+    ads->Initialize([this, alive = alive_] {
+        if (*alive) OnAdsSdkInitialized();
+    });
+}
+
+void MyAdsManager::OnDestroy() {
+    if (instance != this) return; // a later copy removed itself and holds nothing
+    *alive_ = false;
+    if (rewardedAdVideo) {
+        RewardedAd& ad = *rewardedAdVideo;
+        ad.OnAdPaid = nullptr;
+        ad.OnAdImpressionRecorded = nullptr;
+        ad.OnAdClicked = nullptr;
+        ad.OnAdFullScreenContentOpened = nullptr;
+        ad.OnAdFullScreenContentClosed = nullptr;
+        ad.OnAdFullScreenContentFailed = nullptr;
+        ad.Destroy();
+        rewardedAdVideo.reset();
+    }
+    instance = nullptr;
 }
 
 void MyAdsManager::OnAdsSdkInitialized() {
@@ -52,16 +71,21 @@ void MyAdsManager::RequestRewardedAdVideo() {
     AdsService* ads = Service();
     if (!ads) return;
     Engine::Current()->events.Record("ads load");
-    ads->LoadRewarded(adUnitIdRewardedVideo, [this](std::shared_ptr<RewardedAd> ad, const AdError* error) {
-        if (!ad || error) {
-            Log::Error("Rewarded ad failed to load an ad with error : " +
-                       (error ? error->message : std::string()));
-            return;
-        }
-        m_counterRetriesrewardedAdVideo = 0;
-        rewardedAdVideo = ad;
-        RegisterEventHandlersRewardedAdVideo(*ad);
-    });
+    ads->LoadRewarded(adUnitIdRewardedVideo,
+                      [this, alive = alive_](std::shared_ptr<RewardedAd> ad, const AdError* error) {
+                          if (!*alive) {
+                              if (ad) ad->Destroy();
+                              return;
+                          }
+                          if (!ad || error) {
+                              Log::Error("Rewarded ad failed to load an ad with error : " +
+                                         (error ? error->message : std::string()));
+                              return;
+                          }
+                          m_counterRetriesrewardedAdVideo = 0;
+                          rewardedAdVideo = ad;
+                          RegisterEventHandlersRewardedAdVideo(*ad);
+                      });
 }
 
 void MyAdsManager::RegisterEventHandlersRewardedAdVideo(RewardedAd& ad) {
@@ -80,7 +104,9 @@ bool MyAdsManager::ShowRewardedAdVideo(bool checkIsAdLoaded) {
     bool canShow = rewardedAdVideo->CanShowAd();
     if (!canShow || checkIsAdLoaded) return canShow;
     Engine::Current()->events.Record("ads show");
-    rewardedAdVideo->Show([this] { CheckReward(); });
+    rewardedAdVideo->Show([this, alive = alive_] {
+        if (*alive) CheckReward();
+    });
     return false;
 }
 

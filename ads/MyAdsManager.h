@@ -35,6 +35,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Lets go of the loaded video; answers of the service still on their way find no manager.
+    void OnDestroy() override;
     ~MyAdsManager() override;
 
     bool ShowRewardedAdVideo(bool checkIsAdLoaded);
@@ -52,4 +54,6 @@ private:
     void RequestRewardedAdVideo();
     void RegisterEventHandlersRewardedAdVideo(RewardedAd& ad);
     bool removed_ = false;
+    // Shared with the service's callbacks; false once this manager's life has ended.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

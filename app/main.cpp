@@ -87,10 +87,10 @@ int main(int argc, char** argv) {
     options.screenWidth = static_cast<float>(a.width);
     options.screenHeight = static_cast<float>(a.height);
     options.echoLog = !a.headless && a.script.empty();
+    std::unique_ptr<AudioDevice> audio; // outlives the game, whose channels hand theirs back at the end
     GameApp app(options);
 
     std::unique_ptr<sdl::Window> window;
-    std::unique_ptr<AudioDevice> audio;
     std::string error;
     if (!a.headless) {
         window = sdl::Window::Open(a.contentDir, a.width, a.height, "Short Order", error);
@@ -99,8 +99,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         timings.Mark("window");
-        audio = sdl::CreateAudio(a.contentDir, error);
-        if (!audio) std::fprintf(stderr, "shortorder: playing without sound: %s\n", error.c_str());
+        // Without a sound device the game plays silently; it says why, once.
+        std::string audioError;
+        audio = sdl::CreateAudio(a.contentDir, audioError);
+        if (!audio) std::fprintf(stderr, "shortorder: playing without sound: %s\n", audioError.c_str());
         app.audio = [&audio] { return audio.get(); };
         app.openUrl = [&window](const std::string& url) { window->OpenURL(url); };
         app.display = window.get();

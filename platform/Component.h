@@ -1,6 +1,6 @@
 // A component attached to a scene object. The engine calls Awake when the scene is built (or the
-// component is copied), Start before its first frame tick, and Update on every frame while the
-// component's object is active in the hierarchy.
+// component is copied), Start before its first frame tick, Update on every frame while the
+// component's object is active in the hierarchy, and OnDestroy once at the end of its life.
 #pragma once
 
 #include "platform/Operation.h"
@@ -24,6 +24,12 @@ public:
     virtual void Update() {}
     // The player tapped this component's sprite (a world sprite that takes taps).
     virtual void OnTap() {}
+    // Runs once at the end of the component's life: its object was destroyed, the component was
+    // taken off, the scene was reloaded or the engine is shutting down. A component that holds
+    // something outside the scene (a sound playing, a device channel, a service's object)
+    // releases it here. Its delayed calls, routines and its object's tweens end right after
+    // without running again; objects it destroys here go at the next end of a frame.
+    virtual void OnDestroy() {}
 
     virtual const char* TypeName() const = 0;
     virtual void ForEachField(const FieldFn& fn) = 0;

@@ -548,6 +548,7 @@ bool SceneContent::Read(const std::string& contentDir, std::string& error) {
 bool SceneContent::Build(Scene& scene, const ComponentRegistry& registry, std::string& error) const {
     size_t firstRoot = scene.roots().size();
     Builder b{scene, registry, data_->defs, {}, {}};
+    std::string problem;
     try {
         for (const auto& src : data_->sources) {
             b.file = src.file;
@@ -559,11 +560,13 @@ bool SceneContent::Build(Scene& scene, const ComponentRegistry& registry, std::s
             b.Fields(p.fields, nullptr, nullptr, p.owner, p.path, p.component);
         }
     } catch (const BadContent& e) {
-        error = e.what();
+        problem = e.what();
     } catch (const std::exception& e) {
-        error = std::string("scene content: ") + e.what();
+        problem = std::string("scene content: ") + e.what();
     }
-    if (error.empty()) return true;
+    // Only what went wrong here decides: error may hold an older message of the caller's.
+    if (problem.empty()) return true;
+    error = problem;
     std::vector<GameObject*> built;
     for (size_t i = firstRoot; i < scene.roots().size(); ++i) built.push_back(scene.roots()[i].get());
     for (GameObject* o : built) scene.Destroy(o);

@@ -26,6 +26,8 @@ Engine::Engine() : scene_(std::make_unique<Scene>()) {
 }
 
 Engine::~Engine() {
+    // Every component's life ends (a sound still playing stops) while the services are there.
+    scene_->DestroyAll();
     // Routines and calls may refer to components; drop them before the scene goes.
     scheduler.Clear();
     tweens.Clear();

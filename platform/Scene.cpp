@@ -166,40 +166,49 @@ void Scene::OnComponentRemoved(Component* c) {
     if (onComponentGone) onComponentGone(c);
 }
 
-void Scene::Forget(GameObject* o) {
-    for (auto& c : o->children_) Forget(c.get());
-    for (auto& c : o->components_)
-        if (onComponentGone) onComponentGone(c.get());
+void Scene::EndLife(Component* c) {
+    c->OnDestroy();
+    if (onComponentGone) onComponentGone(c);
+}
+
+void Scene::EndLife(GameObject* o) {
+    for (size_t i = 0; i < o->children_.size(); ++i) EndLife(o->children_[i].get());
+    for (size_t i = 0; i < o->components_.size(); ++i) EndLife(o->components_[i].get());
     if (onObjectGone) onObjectGone(o);
     kept_.erase(std::remove(kept_.begin(), kept_.end(), o), kept_.end());
 }
 
-bool Scene::FlushTree(std::vector<std::unique_ptr<GameObject>>& list) {
-    bool any = false;
+void Scene::Detach(std::vector<std::unique_ptr<GameObject>>& list,
+                   std::vector<std::unique_ptr<GameObject>>& objects,
+                   std::vector<std::unique_ptr<Component>>& components) {
     for (size_t i = 0; i < list.size();) {
         GameObject* o = list[i].get();
         if (o->destroy_) {
-            Forget(o);
+            objects.push_back(std::move(list[i]));
             list.erase(list.begin() + static_cast<long>(i));
-            any = true;
             continue;
         }
         if (anyRemoved_) {
             auto& comps = o->components_;
-            comps.erase(std::remove_if(comps.begin(), comps.end(), [](const auto& c) { return c->removed_; }),
-                        comps.end());
+            for (auto& c : comps)
+                if (c->removed_) components.push_back(std::move(c));
+            comps.erase(std::remove(comps.begin(), comps.end(), nullptr), comps.end());
         }
-        FlushTree(o->children_);
+        Detach(o->children_, objects, components);
         ++i;
     }
-    return any;
 }
 
 void Scene::FlushDestroyed() {
     if (!anyDestroyed_ && !anyRemoved_) return;
-    FlushTree(roots_);
+    // Out of the tree first, so that what OnDestroy does to the tree cannot upset this walk.
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<std::unique_ptr<Component>> components;
+    Detach(roots_, objects, components);
     anyDestroyed_ = false;
     anyRemoved_ = false;
+    for (auto& c : components) EndLife(c.get());
+    for (auto& o : objects) EndLife(o.get());
 }
 
 void Scene::Keep(GameObject* root) {
@@ -208,9 +217,23 @@ void Scene::Keep(GameObject* root) {
     if (std::find(kept_.begin(), kept_.end(), root) == kept_.end()) kept_.push_back(root);
 }
 
+void Scene::DestroyRoots(bool keepKept) {
+    // What an OnDestroy makes or destroys meanwhile goes too; a few rounds settle it.
+    for (int round = 0; round < 8; ++round) {
+        bool any = false;
+        for (auto& r : roots_) {
+            if (keepKept && std::find(kept_.begin(), kept_.end(), r.get()) != kept_.end()) continue;
+            Destroy(r.get());
+            any = true;
+        }
+        if (!any && !anyRemoved_) return;
+        FlushDestroyed();
+    }
+}
+
 void Scene::ClearForReload() {
-    for (auto& r : roots_)
-        if (std::find(kept_.begin(), kept_.end(), r.get()) == kept_.end()) Destroy(r.get());
-    FlushDestroyed();
+    DestroyRoots(true);
     generation_ = g_generation++;
 }
+
+void Scene::DestroyAll() { DestroyRoots(false); }

@@ -57,6 +57,8 @@ public:
     // Reload support.
     void Keep(GameObject* root);
     void ClearForReload();
+    // Destroys every object, kept ones too (the engine is shutting down).
+    void DestroyAll();
 
     // Called when a component is taken off or destroyed, so nothing it owns runs again.
     std::function<void(Component*)> onComponentGone;
@@ -79,8 +81,15 @@ private:
     template <class Visit>
     void Walk(GameObject* top, bool activeOnly, Visit visit);
     void AwakeTree(GameObject* o);
-    void Forget(GameObject* o);
-    bool FlushTree(std::vector<std::unique_ptr<GameObject>>& list);
+    // Ends the life of o and everything below it: OnDestroy, then nothing of theirs runs again.
+    void EndLife(GameObject* o);
+    void EndLife(Component* c);
+    // Takes the marked objects and the removed components out of the tree.
+    void Detach(std::vector<std::unique_ptr<GameObject>>& list,
+                std::vector<std::unique_ptr<GameObject>>& objects,
+                std::vector<std::unique_ptr<Component>>& components);
+    // Destroys the roots that are not kept (all of them with keepKept false) until none is left.
+    void DestroyRoots(bool keepKept);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     // Walk orders, one per nesting level (a copy made during a tick is awoken inside that walk).

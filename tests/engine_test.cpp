@@ -297,9 +297,10 @@ TEST_F(EngineTest, TreeChangesDuringAWalkTakeEffectAfterIt) {
             for (const char* name : {"a", "a1", "a2", "b", "c"})
                 EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string(name) + "." + phaseName), 1)
                     << k.what << " in " << phaseName << ": " << name;
-            if (phase != Phase::Awake)
+            if (phase != Phase::Awake) {
                 EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string("new.") + phaseName), 0)
                     << k.what << " in " << phaseName;
+            }
             // The next walk sees the changed tree: every object is ticked once.
             trace.clear();
             fresh.Step(0.1f);

@@ -548,6 +548,37 @@ TEST(SdlAudio, ChannelsLoopOverlapFollowTheirVolumeAndStop) {
     }));
 }
 
+TEST(SdlAudio, EffectsNeverCutEachOtherAndClosedChannelsFallSilent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir tmp;
+    fs::path content = fs::path(tmp.path()) / "content";
+    WriteText(content / "audio/tone.json",
+              R"({"length": 30, "voices": [{"dur": 30, "wave": "sine", "freq": 440}]})");
+    Engine engine;
+    std::string error;
+    std::unique_ptr<AudioDevice> audio = sdl::CreateAudio(content.string(), error);
+    ASSERT_NE(audio, nullptr) << error;
+    int music = audio->OpenChannel(), effects = audio->OpenChannel();
+    ASSERT_TRUE(WaitFor([&] {
+        audio->Play(music, "tone", 1, true);
+        return Playing() == 1;
+    }));
+    // More effects at once than the pool first holds: every one keeps sounding.
+    for (int i = 0; i < 24; ++i) audio->PlayOneShot(effects, "tone", 1);
+    EXPECT_EQ(Playing(), 25);
+    // The channel's own clip changing stops that clip only.
+    audio->Play(effects, "tone", 1, false);
+    EXPECT_EQ(Playing(), 26);
+    audio->StopClip(effects);
+    EXPECT_EQ(Playing(), 25);
+    // A closed channel stops everything it sounded; its id is given out again.
+    audio->CloseChannel(effects);
+    EXPECT_EQ(Playing(), 1);
+    EXPECT_EQ(audio->OpenChannel(), effects);
+    audio->CloseChannel(music);
+    EXPECT_EQ(Playing(), 0);
+}
+
 } // namespace
 
 TEST_F(SdlRenderTest, APictureKeepingItsAspectFitsInsideItsRectangle) {

@@ -2,7 +2,8 @@
 // at the mixer's rate; a clip asked for before it is ready is skipped, except a looping one,
 // which starts as soon as it is ready (and the worker renders it next). Where no thread can be
 // started, a clip is rendered when it is first asked for. Each engine channel has
-// one mixer channel for Play; PlayOneShot takes a channel from a shared pool so effects overlap.
+// one mixer channel for Play, kept for its id (ids are reused, so these stay few);
+// PlayOneShot takes a free channel from a shared pool, which grows rather than cut off an effect.
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/synth/Synth.h"
 
@@ -26,7 +27,8 @@
 namespace sdl {
 namespace {
 
-constexpr int kOneShotChannels = 16; // mixer channels 0..15; engine channels come after
+constexpr int kOneShotChannels = 16;    // the pool's first size
+constexpr int kMaxOneShotChannels = 64; // past this many effects at once, the oldest gives way
 constexpr int kRate = 44100;
 
 // A 16-bit PCM mono WAV image of the clip, which the mixer converts to its own format.
@@ -91,7 +93,8 @@ public:
         }
         opened_ = true;
         mixerChannels_ = Mix_AllocateChannels(kOneShotChannels + 16);
-        owners_.assign(kOneShotChannels, -1);
+        for (int i = 0; i < kOneShotChannels; ++i) pool_.push_back(NewMixerChannel());
+        owners_.assign(pool_.size(), -1);
 
         audioDir_ = std::filesystem::path(contentDir) / "audio";
         std::error_code ec;
@@ -130,43 +133,77 @@ public:
         ReportErrors();
         Mix_Chunk* chunk = Ready(clip);
         if (!chunk) return;
-        // A free pool channel, else the one started longest ago.
-        int pick = -1;
-        for (int i = 0; i < kOneShotChannels && pick < 0; ++i) {
-            int c = (nextOneShot_ + i) % kOneShotChannels;
-            if (!Mix_Playing(c)) pick = c;
+        // A free pool channel; else a new one; only past the pool's limit the one started longest ago.
+        size_t pick = pool_.size();
+        for (size_t i = 0; i < pool_.size() && pick == pool_.size(); ++i) {
+            size_t c = (nextOneShot_ + i) % pool_.size();
+            if (!Mix_Playing(pool_[c])) pick = c;
         }
-        if (pick < 0) pick = nextOneShot_;
-        nextOneShot_ = (pick + 1) % kOneShotChannels;
-        Mix_HaltChannel(pick);
-        owners_[static_cast<size_t>(pick)] = channel;
-        Mix_Volume(pick, MixVolume(volume));
-        Mix_PlayChannel(pick, chunk, 0);
+        if (pick == pool_.size()) {
+            if (pool_.size() < static_cast<size_t>(kMaxOneShotChannels)) {
+                pool_.push_back(NewMixerChannel());
+                owners_.push_back(-1);
+            } else {
+                pick = nextOneShot_;
+            }
+        }
+        nextOneShot_ = (pick + 1) % pool_.size();
+        int mc = pool_[pick];
+        Mix_HaltChannel(mc);
+        owners_[pick] = channel;
+        Mix_Volume(mc, MixVolume(volume));
+        Mix_PlayChannel(mc, chunk, 0);
+    }
+
+    void StopClip(int channel) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ReportErrors();
+        pendingLoops_.erase(channel);
+        if (auto it = mains_.find(channel); it != mains_.end()) Mix_HaltChannel(it->second);
     }
 
     void Stop(int channel) override {
         std::lock_guard<std::mutex> lock(mutex_);
         ReportErrors();
-        pendingLoops_.erase(channel);
-        if (auto it = mains_.find(channel); it != mains_.end()) Mix_HaltChannel(it->second);
-        for (int i = 0; i < kOneShotChannels; ++i)
-            if (owners_[static_cast<size_t>(i)] == channel) {
-                Mix_HaltChannel(i);
-                owners_[static_cast<size_t>(i)] = -1;
-            }
+        StopLocked(channel);
     }
 
     void SetVolume(int channel, float volume) override {
         std::lock_guard<std::mutex> lock(mutex_);
         volumes_[channel] = volume;
         if (auto it = mains_.find(channel); it != mains_.end()) Mix_Volume(it->second, MixVolume(volume));
-        for (int i = 0; i < kOneShotChannels; ++i)
-            if (owners_[static_cast<size_t>(i)] == channel) Mix_Volume(i, MixVolume(volume));
+        for (size_t i = 0; i < pool_.size(); ++i)
+            if (owners_[i] == channel) Mix_Volume(pool_[i], MixVolume(volume));
     }
 
     bool HasClip(const std::string& clip) const override { return clips_.count(clip) > 0; }
 
+protected:
+    void Release(int channel) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        StopLocked(channel);
+        volumes_.erase(channel); // its mixer channel stays reserved for the next channel of this id
+    }
+
 private:
+    // Under mutex_: stops the channel's clip and its one-shots.
+    void StopLocked(int channel) {
+        pendingLoops_.erase(channel);
+        if (auto it = mains_.find(channel); it != mains_.end()) Mix_HaltChannel(it->second);
+        for (size_t i = 0; i < pool_.size(); ++i)
+            if (owners_[i] == channel) {
+                Mix_HaltChannel(pool_[i]);
+                owners_[i] = -1;
+            }
+    }
+
+    // Under mutex_: one more mixer channel, for the pool or an engine channel.
+    int NewMixerChannel() {
+        int mc = usedMixerChannels_++;
+        if (mc >= mixerChannels_) mixerChannels_ = Mix_AllocateChannels(mixerChannels_ * 2);
+        return mc;
+    }
+
     // Under mutex_: the chunk of a clip, or nullptr when it is not ready (then it is rendered next).
     Mix_Chunk* Ready(const std::string& clip) {
         if (auto it = ready_.find(clip); it != ready_.end()) return it->second;
@@ -189,8 +226,7 @@ private:
     // Under mutex_: the mixer channel of an engine channel.
     int MainChannel(int channel) {
         if (auto it = mains_.find(channel); it != mains_.end()) return it->second;
-        int mc = kOneShotChannels + static_cast<int>(mains_.size());
-        if (mc >= mixerChannels_) mixerChannels_ = Mix_AllocateChannels(mixerChannels_ * 2);
+        int mc = NewMixerChannel();
         mains_[channel] = mc;
         return mc;
     }
@@ -250,7 +286,8 @@ private:
 
     bool started_ = false, opened_ = false;
     bool renderOnDemand_ = false; // without a worker, a clip is rendered when first asked for
-    int mixerChannels_ = 0;
+    int mixerChannels_ = 0;       // allocated in the mixer
+    int usedMixerChannels_ = 0;   // given to the pool or to engine channels
     std::filesystem::path audioDir_;
     std::set<std::string> clips_; // fixed once the worker runs
 
@@ -260,8 +297,9 @@ private:
     std::map<int, int> mains_; // engine channel -> mixer channel
     std::map<int, float> volumes_;
     std::map<int, std::string> pendingLoops_; // engine channel -> clip to loop once ready
-    std::vector<int> owners_;                 // engine channel of each one-shot channel
-    int nextOneShot_ = 0;
+    std::vector<int> pool_;                   // the mixer channels of one-shots
+    std::vector<int> owners_;                 // engine channel of each pool channel
+    size_t nextOneShot_ = 0;
     std::vector<std::string> errors_;
 
     std::atomic<bool> stop_{false};
