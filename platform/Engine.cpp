@@ -19,6 +19,9 @@ Engine::Engine() : scene_(std::make_unique<Scene>()) {
         s.onObjectGone = [this](GameObject* o) {
             tweens.KillTarget(o);
             if (dragging_ == o) dragging_ = nullptr;
+            if (pressed_ == o) pressed_ = nullptr;
+            for (auto& t : taps_)
+                if (t.target == o) t.target = nullptr;
             if (camera_ == o) camera_ = nullptr;
         };
     };
@@ -51,9 +54,11 @@ void Engine::Step(float dt) {
     ++frameCount;
     ApplyScreen();
 
-    std::vector<ScreenTap> taps;
+    std::vector<PendingTap> taps;
     taps.swap(taps_);
-    for (const auto& t : taps) DeliverTap(t);
+    for (const auto& t : taps)
+        if (t.target && t.target->activeInHierarchy() && !t.target->markedForDestroy())
+            DeliverTo(t.target, t.at);
     if (ads) ads->DeliverCallbacks();
 
     scene_->RunStarts();
@@ -145,15 +150,24 @@ void Engine::ApplyScreen() {
     if (GameObject* cam = mainCamera()) cam->camera->aspect = screenWidth / screenHeight;
 }
 
-bool Engine::DeliverTap(ScreenTap tap) {
-    float y = screenHeight - tap.y;
-    GameObject* hit = HitTest(*scene_, mainCamera(), tap.x, y, screenWidth, screenHeight);
+GameObject* Engine::Hit(ScreenTap at) const {
+    return HitTest(*scene_, mainCamera(), at.x, screenHeight - at.y, screenWidth, screenHeight);
+}
+
+void Engine::QueueTap(ScreenTap tap) {
+    if (GameObject* hit = Hit(tap)) taps_.push_back({hit, tap});
+}
+
+bool Engine::DeliverTap(ScreenTap tap) { return DeliverTo(Hit(tap), tap); }
+
+bool Engine::DeliverTo(GameObject* hit, ScreenTap tap) {
     if (!hit) return false;
     std::string error;
     if (hit->isUI) {
         if (hit->slider) {
-            PointerDown(tap);
-            PointerUp(tap);
+            dragging_ = hit;
+            PointerMove(tap);
+            dragging_ = nullptr;
         } else if (hit->button && hit->button->interactable) {
             for (const auto& b : hit->button->onClick)
                 if (!CallBinding(*scene_, b, error)) Log::Error("button " + hit->name + ": " + error);
@@ -168,16 +182,16 @@ bool Engine::DeliverTap(ScreenTap tap) {
 }
 
 void Engine::PointerDown(ScreenTap at) {
-    GameObject* hit = HitTest(*scene_, mainCamera(), at.x, screenHeight - at.y, screenWidth, screenHeight);
+    GameObject* hit = Hit(at);
+    dragging_ = nullptr;
     if (hit && hit->isUI && hit->slider) {
         dragging_ = hit;
+        pressed_ = nullptr;
         PointerMove(at);
-    } else if (hit && hit->isUI && hit->button) {
-        hit->button->pressed = true;
-        dragging_ = hit;
-    } else {
-        QueueTap(at); // sprites take a tap as the finger touches down
+        return;
     }
+    pressed_ = hit;
+    if (hit && hit->isUI && hit->button) hit->button->pressed = true;
 }
 
 void Engine::PointerMove(ScreenTap at) {
@@ -195,16 +209,13 @@ void Engine::PointerMove(ScreenTap at) {
 }
 
 void Engine::PointerUp(ScreenTap at) {
-    if (dragging_ && dragging_->button) {
-        dragging_->button->pressed = false;
-        GameObject* pressed = dragging_;
-        dragging_ = nullptr;
-        // A press that ends on the same button is a click.
-        if (HitTest(*scene_, mainCamera(), at.x, screenHeight - at.y, screenWidth, screenHeight) == pressed)
-            QueueTap(at);
-        return;
-    }
     dragging_ = nullptr;
+    GameObject* pressed = pressed_;
+    pressed_ = nullptr;
+    if (!pressed) return;
+    if (pressed->button) pressed->button->pressed = false;
+    // A release on what was pressed completes the tap on it; anywhere else it is no tap.
+    if (Hit(at) == pressed) taps_.push_back({pressed, at});
 }
 
 void Engine::RequestQuit() {

@@ -69,11 +69,15 @@ public:
     static constexpr float kReferenceHeight = 1080; // UI units of the canvas height
     static constexpr float kReferenceWidth = 1920;  // UI units the canvas is at least wide
 
-    // Input.
-    void QueueTap(ScreenTap tap) { taps_.push_back(tap); }
+    // Input. A tap belongs to what was pressed: the hit test runs at the press, and a release on
+    // the same object completes the tap, which reaches that object first thing in the next frame
+    // (if it is still active then), whatever has appeared over it meanwhile.
+    // A tap pressed and released at once at a screen point, delivered in the next frame.
+    void QueueTap(ScreenTap tap);
     // Delivers a tap at once through the hit test; true when something took it.
     bool DeliverTap(ScreenTap tap);
-    // Pointer drag on a slider (press, move, release), in screen pixels from the top-left.
+    // The pointer (a mouse button or one finger) in screen pixels from the top-left: press,
+    // move (drags a slider), release.
     void PointerDown(ScreenTap at);
     void PointerMove(ScreenTap at);
     void PointerUp(ScreenTap at);
@@ -96,7 +100,14 @@ private:
     void AdvanceAnimators(float dt);
     std::unique_ptr<Scene> scene_;
     SceneBuilder builder_;
-    std::vector<ScreenTap> taps_;
+    bool DeliverTo(GameObject* hit, ScreenTap at);
+    GameObject* Hit(ScreenTap at) const;
+    struct PendingTap {
+        GameObject* target;
+        ScreenTap at;
+    };
+    std::vector<PendingTap> taps_;
+    GameObject* pressed_ = nullptr; // what the pointer went down on (not a slider)
     bool reloadRequested_ = false;
     bool quitRequested_ = false;
     GameObject* dragging_ = nullptr;

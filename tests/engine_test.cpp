@@ -310,3 +310,111 @@ TEST_F(EngineTest, TreeChangesDuringAWalkTakeEffectAfterIt) {
         }
     }
 }
+
+namespace {
+// The buttons' target: records which button called it; button 1 shows another object.
+class Clicks : public Component {
+    SO_COMPONENT(Clicks)
+public:
+    template <class V>
+    void Reflect(V&) {}
+    GameObject* m_Show = nullptr;
+    void Click(int which) {
+        g_trace->push_back(which == 1 ? "a.Click" : "b.Click");
+        if (which == 1 && m_Show) m_Show->SetActive(true);
+    }
+    const std::vector<Operation>* Operations() const override {
+        static const std::vector<Operation> ops{MakeOperation("Click", &Clicks::Click)};
+        return &ops;
+    }
+};
+
+// Shows another object when tapped.
+class Shower : public Component {
+    SO_COMPONENT(Shower)
+public:
+    template <class V>
+    void Reflect(V&) {}
+    GameObject* m_Show = nullptr;
+    void OnTap() override {
+        g_trace->push_back(gameObject()->name + ".Tap");
+        if (m_Show) m_Show->SetActive(true);
+    }
+};
+} // namespace
+
+TEST_F(EngineTest, ATapBelongsToWhatWasPressed) {
+    // A at the centre of the screen; tapping it shows B over it, at the same place. Both are
+    // sprites, or both UI buttons.
+    auto press = [](Engine& e) { e.PointerDown({640, 360}); };
+    auto release = [](Engine& e) { e.PointerUp({640, 360}); };
+    auto releaseAside = [](Engine& e) { e.PointerUp({5, 5}); };
+    auto frame = [](Engine& e) { e.Step(0.1f); };
+    auto showB = [](Engine& e) {
+        e.scene().Find(e.scene().Find("canvas") ? "canvas/b" : "b")->SetActive(true);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::function<void(Engine&)>> steps;
+        std::vector<std::string> taps;
+    };
+    const std::vector<Case> cases{
+        {"two quick taps before a frame both go to A, though the first shows B",
+         {press, release, press, release, frame, frame},
+         {"a", "a"}},
+        {"B appears between press and release: no tap", {press, showB, frame, release, frame}, {}},
+        {"released off A: no tap", {press, releaseAside, frame}, {}},
+        {"a slow tap, a frame between press and release", {press, frame, frame, release, frame}, {"a"}},
+        {"the tap arrives first thing in the next frame", {press, release}, {}},
+    };
+    for (bool ui : {false, true}) {
+        for (const Case& k : cases) {
+            Engine e;
+            Scene& s = e.scene();
+            GameObject* cam = s.CreateObject("cam");
+            cam->camera = std::make_unique<Camera>();
+            GameObject* a = nullptr;
+            GameObject* b = nullptr;
+            if (ui) {
+                GameObject* canvas = s.CreateObject("canvas");
+                canvas->isUI = true;
+                auto button = [&](const char* name, const char* arg) {
+                    GameObject* o = s.CreateObject(name, canvas);
+                    o->isUI = true;
+                    o->rectSize = {200, 200};
+                    o->sprite = std::make_unique<Sprite>();
+                    o->button = std::make_unique<Button>();
+                    o->button->onClick.push_back({"Clicks.Click", arg, ""});
+                    return o;
+                };
+                a = button("a", "1");
+                b = button("b", "2");
+                s.CreateObject("target")->AddComponent<Clicks>()->m_Show = b;
+            } else {
+                auto sprite = [&](const char* name, int order) {
+                    GameObject* o = s.CreateObject(name);
+                    o->sprite = std::make_unique<Sprite>();
+                    o->sprite->size = {2, 2};
+                    o->sprite->collider = true;
+                    o->sprite->sortingOrder = order;
+                    return o;
+                };
+                a = sprite("a", 1);
+                b = sprite("b", 5);
+                a->AddComponent<Shower>()->m_Show = b;
+                b->AddComponent<Shower>();
+            }
+            b->SetActive(false);
+            s.AwakeNew();
+            e.Step(0.1f);
+            trace.clear();
+            for (const auto& step : k.steps) step(e);
+            std::vector<std::string> taps;
+            for (const auto& t : trace) {
+                if (t == "a.Tap" || t == "a.Click") taps.push_back("a");
+                if (t == "b.Tap" || t == "b.Click") taps.push_back("b");
+            }
+            EXPECT_EQ(taps, k.taps) << (ui ? "buttons: " : "sprites: ") << k.what;
+        }
+    }
+}
