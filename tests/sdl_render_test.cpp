@@ -549,6 +549,9 @@ TEST(SdlAudio, ChannelsLoopOverlapFollowTheirVolumeAndStop) {
 }
 
 TEST(SdlAudio, EffectsNeverCutEachOtherAndClosedChannelsFallSilent) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "Node has no audio device; the browser test plays sound in a real page";
+#endif
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempDir tmp;
     fs::path content = fs::path(tmp.path()) / "content";
