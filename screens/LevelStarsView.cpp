@@ -68,7 +68,7 @@ void LevelStarsView::ShowLevelButtons() {
             }
             if (!row) continue;
             const int best = level_stars::Best(r->m_ResturantName, levelNo);
-            row->SetActive(best > 0);
+            row->SetActive(best > 0 && levelNo <= r->m_LevelsUnlocked); // a locked level shows its cover only
             ShowStars(row, best);
         }
     }
