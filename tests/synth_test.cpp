@@ -401,3 +401,16 @@ TEST(SynthShippedClips, RenderWithTheirIntendedShape) {
 }
 
 } // namespace
+
+TEST(SynthWav, TheImageClampsSamplesAndSilencesWhatIsNotANumber) {
+    so::synth::Clip clip;
+    clip.sampleRate = 8000;
+    clip.samples = {0.5f, 2.0f, -2.0f, std::nanf(""), INFINITY, -INFINITY};
+    std::vector<uint8_t> wav = so::synth::WavImage(clip);
+    ASSERT_EQ(wav.size(), 44u + 2 * clip.samples.size());
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
+    auto sample = [&](size_t i) { return static_cast<int16_t>(wav[44 + 2 * i] | (wav[45 + 2 * i] << 8)); };
+    const int16_t want[] = {16384, 32767, -32767, 0, 0, 0};
+    for (size_t i = 0; i < clip.samples.size(); ++i) EXPECT_EQ(sample(i), want[i]) << "sample " << i;
+}

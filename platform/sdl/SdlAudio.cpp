@@ -31,40 +31,6 @@ constexpr int kOneShotChannels = 16;    // the pool's first size
 constexpr int kMaxOneShotChannels = 64; // past this many effects at once, the oldest gives way
 constexpr int kRate = 44100;
 
-// A 16-bit PCM mono WAV image of the clip, which the mixer converts to its own format.
-std::vector<uint8_t> WavImage(const so::synth::Clip& clip) {
-    std::vector<uint8_t> out;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    auto put16 = [&](uint16_t v) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
-    uint32_t rate = static_cast<uint32_t>(clip.sampleRate);
-    out.reserve(44 + dataBytes);
-    tag("RIFF");
-    put32(36 + dataBytes);
-    tag("WAVE");
-    tag("fmt ");
-    put32(16);
-    put16(1); // PCM
-    put16(1); // mono
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    tag("data");
-    put32(dataBytes);
-    for (float s : clip.samples) {
-        float v = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
-        put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(v))));
-    }
-    return out;
-}
-
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 class MixerAudio final : public AudioDevice {
@@ -278,7 +244,7 @@ private:
         so::synth::Clip clip;
         if (!so::synth::RenderClip(text.str(), kRate, clip, error)) return nullptr;
         if (clip.sampleRate <= 0) clip.sampleRate = kRate;
-        std::vector<uint8_t> wav = WavImage(clip);
+        std::vector<uint8_t> wav = so::synth::WavImage(clip); // the mixer converts it to its own format
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         if (!chunk) error = Mix_GetError();
         return chunk;

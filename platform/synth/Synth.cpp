@@ -482,12 +482,8 @@ bool RenderClip(const std::string& jsonText, int sampleRate, Clip& out, std::str
 #endif
 }
 
-bool WriteWav(const std::string& path, const Clip& clip, std::string& error) {
-    if (clip.sampleRate <= 0) {
-        error = path + ": the clip has no sample rate";
-        return false;
-    }
-    const uint32_t rate = static_cast<uint32_t>(clip.sampleRate);
+std::vector<uint8_t> WavImage(const Clip& clip) {
+    const uint32_t rate = static_cast<uint32_t>(std::max(clip.sampleRate, 0));
     const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
     std::vector<uint8_t> b;
     b.reserve(44 + dataBytes);
@@ -504,9 +500,18 @@ bool WriteWav(const std::string& path, const Clip& clip, std::string& error) {
     b.insert(b.end(), {'d', 'a', 't', 'a'});
     PutLe(b, dataBytes, 4);
     for (float s : clip.samples) {
-        const float c = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+        const float c = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f; // a lost sample is silence
         PutLe(b, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))), 2);
     }
+    return b;
+}
+
+bool WriteWav(const std::string& path, const Clip& clip, std::string& error) {
+    if (clip.sampleRate <= 0) {
+        error = path + ": the clip has no sample rate";
+        return false;
+    }
+    const std::vector<uint8_t> b = WavImage(clip);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         error = "cannot open " + path + " for writing: " + std::strerror(errno);

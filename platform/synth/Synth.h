@@ -2,6 +2,7 @@
 // descriptions in content/audio/*.json (the format is described in SynthModel.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ struct Clip {
 // square, triangle, saw, noise"); never throws, never crashes.
 bool RenderClip(const std::string& jsonText, int sampleRate, Clip& out, std::string& error);
 
-// Writes a 16-bit PCM mono WAV file; returns false with a message on I/O failure.
+// The clip as a 16-bit PCM mono WAV image (samples clamped to -1..1, non-finite ones silent).
+std::vector<uint8_t> WavImage(const Clip& clip);
+
+// Writes WavImage(clip) to a file; returns false with a message on I/O failure.
 bool WriteWav(const std::string& path, const Clip& clip, std::string& error);
 
 } // namespace so::synth
