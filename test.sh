@@ -8,8 +8,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 
-bash "$root/tools/setup.sh" "$root/build"
-bash "$root/tools/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DSHORTORDER_SANITIZE=ON -DSHORTORDER_BENCH=OFF
+bash "$root/tools/setup.sh" "$root/build" -DSHORTORDER_WERROR=ON
+bash "$root/tools/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DSHORTORDER_SANITIZE=ON -DSHORTORDER_BENCH=OFF \
+    -DSHORTORDER_WERROR=ON
 
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

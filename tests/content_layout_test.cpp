@@ -122,12 +122,6 @@ void CheckButtons(Engine& e, const Shape& s, const std::string& where) {
     });
 }
 
-// A failure dialog opens over the play screen.
-void FailedInPlay(UIManager& ui, EnumDialogueBoxes box) {
-    ui.SelectMenu(int(EnumMenus::GamePlay));
-    ui.SelectDialogueBoxLevelFailed(int(box));
-}
-
 struct Screen {
     const char* name;
     void (*open)(UIManager&);

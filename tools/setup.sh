@@ -23,5 +23,7 @@ build="${1:-$root/build}"
 shift || true
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+elif [ $# -gt 0 ]; then
+    cmake -S "$root" -B "$build" "$@" >/dev/null # options given again take effect in an existing build
 fi
 cmake --build "$build"
