@@ -19,8 +19,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kStepBase = 1.25f; // sizes of tweened texts and pictures grow in steps of this factor
 constexpr int kMaxTextureSide = 4096;
 // Bytes of cached textures: this many screens' worth of pixels, within bounds.
-constexpr size_t kCacheScreens = 8;
-constexpr size_t kMinCacheBudget = 24u << 20, kMaxCacheBudget = 128u << 20;
+constexpr size_t kCacheScreens = 3;
+constexpr size_t kMinCacheBudget = 12u << 20, kMaxCacheBudget = 96u << 20;
 constexpr size_t kMaxTexts = 512;
 constexpr uint64_t kSteadyFrames = 20;    // a picture asked for at one size this long is at rest
 constexpr uint64_t kIdleFrames = 150;     // a texture unused this long (a closed screen's) goes

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -52,8 +53,9 @@ public:
             return false;
         }
         started_ = true;
-        // The mixer works at exactly this rate and format; SDL converts to the device's own.
-        if (Mix_OpenAudioDevice(kRate, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, 0) != 0) {
+        // The mixer works at exactly this rate and format, in mono as the clips are (half the memory
+        // of stereo clips); SDL converts to the device's own.
+        if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
             error = std::string("cannot open an audio device: ") + Mix_GetError();
             return false;
         }
@@ -244,6 +246,27 @@ private:
         so::synth::Clip clip;
         if (!so::synth::RenderClip(text.str(), kRate, clip, error)) return nullptr;
         if (clip.sampleRate <= 0) clip.sampleRate = kRate;
+        if (clip.sampleRate == kRate && !clip.samples.empty()) {
+            // Already in the mixer's format but for the sample type: converted straight into the
+            // chunk's buffer, which the chunk owns.
+            size_t bytes = clip.samples.size() * sizeof(Sint16);
+            auto* pcm = static_cast<Sint16*>(SDL_malloc(bytes));
+            if (!pcm) return error = "out of memory", nullptr;
+            for (size_t i = 0; i < clip.samples.size(); ++i) {
+                float v = clip.samples[i];
+                v = std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f); // what is not a number is silence
+                pcm[i] = static_cast<Sint16>(std::lround(v * 32767.0f));
+            }
+            clip.samples = {};
+            Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm), static_cast<Uint32>(bytes));
+            if (!chunk) {
+                SDL_free(pcm);
+                error = Mix_GetError();
+                return nullptr;
+            }
+            chunk->allocated = 1; // Mix_FreeChunk frees the samples too
+            return chunk;
+        }
         std::vector<uint8_t> wav = so::synth::WavImage(clip); // the mixer converts it to its own format
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         if (!chunk) error = Mix_GetError();
