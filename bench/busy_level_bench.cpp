@@ -8,10 +8,19 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
-using Clock = std::chrono::steady_clock;
+// Frames are timed in the processor time of this thread, so that a busy machine that takes the
+// processor away between two instructions does not count against the frame.
+struct Clock {
+    static double now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+};
 constexpr float kWidth = 1280, kHeight = 720;
 
 // Starts the replay again and runs it (untimed) to the first frame in play.
@@ -57,7 +66,7 @@ void BM_BusyLevelLogic(benchmark::State& state) {
             before = bench::Allocations();
             auto t0 = Clock::now();
             e.Step(dt);
-            took = std::chrono::duration<double>(Clock::now() - t0).count();
+            took = Clock::now() - t0;
             stepped = dt;
         };
         bool tapped = false;
@@ -110,7 +119,7 @@ void BM_BusyLevelDraw(benchmark::State& state) {
             uint64_t before = bench::Allocations();
             auto t0 = Clock::now();
             canvas->Draw(e);
-            took = std::chrono::duration<double>(Clock::now() - t0).count();
+            took = Clock::now() - t0;
             allocations += bench::Allocations() - before;
         };
         while (!replay.NextFrame(timed, tapped, error)) {

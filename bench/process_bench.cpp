@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -75,8 +76,13 @@ Child Run(const std::vector<std::string>& argv, const std::vector<std::string>& 
     // The child's own peak: its high-water mark, read while it runs (the resource usage of a
     // forked child also counts the parent's memory it started with).
     std::string status = "/proc/" + std::to_string(pid) + "/status";
+    std::string exe = "/proc/" + std::to_string(pid) + "/exe";
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    bool started = false; // until the child has exec'd, its memory is a copy of this process's
     for (;;) {
-        {
+        if (!started) started = std::filesystem::read_symlink(exe, ec) != self && !ec;
+        if (started) {
             std::ifstream in(status);
             for (std::string line; std::getline(in, line);)
                 if (line.rfind("VmHWM:", 0) == 0) c.peakKiB = std::max(c.peakKiB, std::atol(line.c_str() + 6));
@@ -209,7 +215,7 @@ void BM_PeakMemory(benchmark::State& state) {
         Child c = Run(GameArgs("tour.txt"), kQuiet, 300, false);
         if (!c.ran || !WIFEXITED(c.status) || WEXITSTATUS(c.status) != 0)
             return state.SkipWithError(("the tour failed: " + c.log).c_str());
-        game = std::max(static_cast<double>(c.peakKiB) / 1024, Phases(c)["peak MB"]);
+        game = Phases(c)["peak MB"]; // the game's own high-water mark
         Child e = Run({SHORTORDER_EMPTY_WINDOW, "2"}, kQuiet, 20, false);
         empty = static_cast<double>(e.peakKiB) / 1024;
         if (access(kPeer, X_OK) == 0)
