@@ -54,8 +54,9 @@ int main() {
         std::fprintf(stderr, "shortorder: cannot open the canvas: %s\n", error.c_str());
         return 1;
     }
-    game->audio = sdl::CreateAudio(content, error);
-    if (!game->audio) std::fprintf(stderr, "shortorder: playing without sound: %s\n", error.c_str());
+    std::string audioError; // without sound the game plays silently and says why, once
+    game->audio = sdl::CreateAudio(content, audioError);
+    if (!game->audio) std::fprintf(stderr, "shortorder: playing without sound: %s\n", audioError.c_str());
     game->app = std::make_unique<GameApp>(options);
     GameApp& app = *game->app;
     app.audio = [game] { return game->audio.get(); };

@@ -113,3 +113,13 @@ TEST(ContentLoader, TheShippedContentLoads) {
     ASSERT_TRUE(app.Start(error)) << error;
     EXPECT_NE(app.engine().scene().FindComponent<UIManager>(), nullptr);
 }
+
+TEST(ContentLoader, AnOlderMessageInTheCallersErrorIsNotAFailure) {
+    // A binding leaves its own message there (no sound device) before the game starts.
+    GameOptions options;
+    options.contentDir = ShippedContent();
+    GameApp app(options);
+    std::string error = "cannot start audio: no device";
+    ASSERT_TRUE(app.Start(error)) << error;
+    EXPECT_NE(app.engine().scene().FindComponent<UIManager>(), nullptr);
+}
