@@ -29,6 +29,7 @@ bool GameApp::Boot(std::string& error) {
     ResetProcessWideValues();
     engine_ = std::make_unique<Engine>();
     Engine& e = *engine_;
+    e.events.recording = options_.recordEvents;
     e.events.echoToStderr = options_.echoLog; // before the store is read: its problems are logged
     e.store = std::make_unique<Store>(
         options_.saveDir.empty() ? std::string() : options_.saveDir + "/settings.json", options_.storeWriter);

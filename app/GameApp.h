@@ -19,6 +19,7 @@ struct GameOptions {
     bool seeded = false;
     uint64_t seed = 0;
     float screenWidth = 1280, screenHeight = 720;
+    bool recordEvents = true;           // false: nobody reads the event lines (the window's own loop)
     bool echoLog = false;               // log lines go to standard error as well, from the very first one
     StoreWriter* storeWriter = nullptr; // the binding's writer of saves (outlives the app); none: at once
 };

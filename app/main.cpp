@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     options.screenWidth = static_cast<float>(a.width);
     options.screenHeight = static_cast<float>(a.height);
     options.echoLog = !a.headless && a.script.empty();
-    std::unique_ptr<AudioDevice> audio; // outlives the game, whose channels hand theirs back at the end
+    options.recordEvents = !options.echoLog; // the window's own loop reads no event lines
+    std::unique_ptr<AudioDevice> audio;      // outlives the game, whose channels hand theirs back at the end
     GameApp app(options);
 
     std::unique_ptr<sdl::Window> window;

@@ -50,7 +50,8 @@ void SoundsManager::PlaySound(EnumSounds enumSound, AudioChannel* audioSource) {
     std::string clip = GetSound(enumSound);
     audioSource->SetClip(clip);
     audioSource->PlayOneShot(clip);
-    Engine::Current()->events.Record("sound " + ChannelName(audioSource) + " " + EnumName(enumSound));
+    if (Engine::Current()->events.recording) // the line is made only for someone who reads it
+        Engine::Current()->events.Record("sound " + ChannelName(audioSource) + " " + EnumName(enumSound));
 }
 
 void SoundsManager::PlayMusic(EnumMusic enumMusic, const std::string& clip) {
@@ -78,7 +79,7 @@ void SoundsManager::PlayMusic(EnumMusic enumMusic, const std::string& clip) {
         m_MusicSource->Play();
         break;
     }
-    Engine::Current()->events.Record("music " + EnumName(enumMusic));
+    if (Engine::Current()->events.recording) Engine::Current()->events.Record("music " + EnumName(enumMusic));
 }
 
 namespace {

@@ -34,6 +34,7 @@ bool ScriptReplay::Restart(float w, float h, std::string& error) {
     options.seed = 7;
     options.screenWidth = w;
     options.screenHeight = h;
+    options.recordEvents = false; // as in the window, nobody reads the event lines
     app_ = std::make_unique<GameApp>(options);
     next_ = 0;
     framesLeft_ = 0;

@@ -11,6 +11,9 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     void Clear() { lines_.clear(); }
     bool echoToStderr = false; // the window build prints the log lines
+    // False where nobody reads the lines (the window's own loop): only the log lines are made,
+    // to be echoed, and the rest are neither built nor kept.
+    bool recording = true;
 
 private:
     std::vector<std::string> lines_;

@@ -418,3 +418,18 @@ TEST_F(EngineTest, ATapBelongsToWhatWasPressed) {
         }
     }
 }
+
+// Where nobody reads the event lines (the window's own loop) they are not kept; log lines are
+// still echoed.
+TEST(EventLogListening, LinesAreKeptOnlyWhileRecording) {
+    Engine engine;
+    engine.events.Record("sound x");
+    Log::Info("kept");
+    EXPECT_EQ(engine.events.lines().size(), 2u);
+    engine.events.Clear();
+    engine.events.recording = false;
+    engine.events.Record("sound x");
+    Log::Info("dropped");
+    Log::Error("dropped too");
+    EXPECT_TRUE(engine.events.lines().empty());
+}
