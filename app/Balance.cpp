@@ -60,7 +60,10 @@ bool BalancePlayer::Open(const LevelRun& run, std::string& error) {
         return false;
     }
     Engine& e = app_->engine();
-    e.random.Seed(run.seed);
+    // Each level and restaurant draws its own customers from the seed (the same for every
+    // reaction time, so that the players meet the same customers).
+    e.random.Seed(run.seed * 1000003u + static_cast<uint64_t>(run.restaurant) * 1009u +
+                  static_cast<uint64_t>(run.levelIndex));
     auto frames = [&](float seconds) {
         for (float t = 0; t < seconds; t += kFrame) {
             e.Step(kFrame);

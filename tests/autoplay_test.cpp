@@ -1,5 +1,6 @@
 // The autoplay bot on the shipped levels, and the shipped level data that the balance report
-// measures: every level can be won.
+// measures: every level can be won, new food arrives one item at a time, and every topping of a
+// slot turns up about as often as the others.
 #include "TestSupport.h"
 #include "app/Autoplay.h"
 #include "app/Balance.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 const EnumRestaurantNames kRestaurants[] = {EnumRestaurantNames::DONUT, EnumRestaurantNames::STEAK,
@@ -109,6 +112,78 @@ TEST(LevelData, EveryLevelCanBeWon) {
                                 (l.m_CustomersToServed - 1) * l.m_TimeGapBetweenCustomerGeneration + 4;
                 EXPECT_GT(l.m_TimeToCompleteLevel, soonest);
             }
+        }
+    }
+}
+
+// What a level offers after its exclusions: food items, and ingredient kinds per food item.
+TEST(LevelData, NewFoodArrivesOneItemAtATime) {
+    BalancePlayer player(ShippedContent());
+    for (EnumRestaurantNames r : kRestaurants) {
+        std::set<std::string> seen;
+        for (int level = 1; level <= 30; ++level) {
+            std::string error;
+            ASSERT_TRUE(player.Open(MakeRun(r, level, 1), error)) << error;
+            std::set<std::string> offered;
+            for (const FoodItem& f : Selected().m_OrdersChoice.m_FoodItems) {
+                offered.insert(EnumName(f.m_Name));
+                for (const Ingredient& i : f.m_Ingredients)
+                    offered.insert(std::string(EnumName(f.m_Name)) + "." + EnumName(i.m_Ingredient));
+            }
+            auto mustHave = [](const std::string& food, const std::string& kind) {
+                for (const FoodItem& f : Selected().m_OrdersChoice.m_FoodItems)
+                    for (const Ingredient& i : f.m_Ingredients)
+                        if (food == EnumName(f.m_Name) && kind == EnumName(i.m_Ingredient) && i.m_MustToHave)
+                            return true;
+                return false;
+            };
+            std::string added;
+            int count = 0;
+            for (const std::string& o : offered) {
+                if (seen.count(o)) continue;
+                size_t dot = o.find('.');
+                // A new food item brings its must-have ingredients with it.
+                if (dot != std::string::npos && !seen.count(o.substr(0, dot)) &&
+                    mustHave(o.substr(0, dot), o.substr(dot + 1)))
+                    continue;
+                added += " " + o;
+                ++count;
+            }
+            if (level > 1) EXPECT_LE(count, 1) << EnumName(r) << " level " << level << " adds" << added;
+            seen.insert(offered.begin(), offered.end());
+        }
+    }
+}
+
+// Alternatives for one slot of a food item (same slot number) turn up in orders about equally
+// often: none less than half as often as the most frequent one.
+TEST(LevelData, EveryToppingOfASlotGetsAFairShare) {
+    BalancePlayer player(ShippedContent());
+    for (EnumRestaurantNames r : kRestaurants) {
+        std::map<std::string, std::map<std::string, int>> kinds;
+        for (uint64_t seed = 1; seed <= 12; ++seed) {
+            LevelResult res;
+            std::string error;
+            ASSERT_TRUE(player.Play(MakeRun(r, 30, 0.5f, seed), res, error)) << error;
+            for (const auto& [food, counts] : res.orderedKinds)
+                for (const auto& [kind, n] : counts) kinds[food][kind] += n;
+        }
+        std::map<std::pair<std::string, int>, std::vector<std::string>> slots;
+        for (const FoodItem& f : Selected().m_OrdersChoice.m_FoodItems)
+            for (const Ingredient& i : f.m_Ingredients) {
+                auto& alternatives = slots[{EnumName(f.m_Name), i.m_ID}];
+                if (std::find(alternatives.begin(), alternatives.end(), EnumName(i.m_Ingredient)) ==
+                    alternatives.end())
+                    alternatives.push_back(EnumName(i.m_Ingredient));
+            }
+        for (const auto& [slot, alternatives] : slots) {
+            if (alternatives.size() < 2) continue;
+            int most = 0, least = 1 << 30;
+            for (const std::string& a : alternatives) {
+                most = std::max(most, kinds[slot.first][a]);
+                least = std::min(least, kinds[slot.first][a]);
+            }
+            EXPECT_GE(least * 2, most) << EnumName(r) << " " << slot.first << " slot " << slot.second;
         }
     }
 }

@@ -6,7 +6,7 @@
 #   bash tools/balance.sh [--content DIR] [--seeds N] [--out DIR]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-content="$root/content" seeds=6 out="$root/docs"
+content="$root/content" seeds=8 out="$root/docs"
 while [ $# -gt 0 ]; do
     case "$1" in
     --content) content="$2"; shift 2 ;;
