@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Invoke.h"
 #include "screens/UIManager.h"
+#include "tutorial/TutorialManager.h"
 
 #include <algorithm>
 #include <vector>
@@ -243,11 +244,16 @@ bool Autoplay::Decide(Engine& engine) {
     // A tutorial step: the hand points at the one thing to tap.
     if (ui->m_SelectedMenu == EnumMenus::Tutorial) {
         Level* level = LevelsManager::SelectedLevel();
+        TutorialManager* tutorial = TutorialManager::Instance();
+        GameObject* wanted = nullptr;
         if (level && !level->m_tutorialObjects.empty())
-            if (ClickOnSprite* s = SpriteOn(level->m_tutorialObjects.front().m_ObjectToClick)) {
-                Tap(s, "tutorial step");
-                return true;
-            }
+            wanted = level->m_tutorialObjects.front().m_ObjectToClick;
+        else if (tutorial && !tutorial->m_Introductions.empty()) // a new food's introduction
+            wanted = tutorial->m_Introductions.front().m_ObjectToClick;
+        if (ClickOnSprite* s = SpriteOn(wanted)) {
+            Tap(s, "tutorial step");
+            return true;
+        }
         return false;
     }
     if (ui->m_SelectedMenu != EnumMenus::GamePlay || ui->m_SelectedDialogueBox != EnumDialogueBoxes::NONE)

@@ -104,7 +104,9 @@ bool BalancePlayer::Play(const LevelRun& run, LevelResult& result, std::string& 
                                                    Customer::EnumCustomerStates::NONE);
     float played = 0;
     bool exhausted = false;
-    while (played < kBalanceRunCap) {
+    float elapsed = 0; // every second, also those the game stood still (a step the bot cannot take)
+    while (played < kBalanceRunCap && elapsed < 2 * kBalanceRunCap) {
+        elapsed += kFrame;
         e.Step(kFrame);
         e.events.Clear();
         if (ui->m_SelectedMenu == EnumMenus::GamePlay) played += kFrame;
@@ -146,7 +148,7 @@ bool BalancePlayer::Play(const LevelRun& run, LevelResult& result, std::string& 
             break;
         }
     }
-    if (played >= kBalanceRunCap && !result.won && result.lossReason.empty()) result.lossReason = "stuck";
+    if (!result.won && result.lossReason.empty()) result.lossReason = "stuck";
     result.playSeconds = level->m_LevelTask == enumLevelTask::CompleteInTime
                              ? (exhausted ? level->m_TimeToCompleteLevel : lm->m_LevelTimeCounter)
                              : played;
