@@ -149,7 +149,9 @@ TEST(LevelData, NewFoodArrivesOneItemAtATime) {
                 added += " " + o;
                 ++count;
             }
-            if (level > 1) EXPECT_LE(count, 1) << EnumName(r) << " level " << level << " adds" << added;
+            if (level > 1) {
+                EXPECT_LE(count, 1) << EnumName(r) << " level " << level << " adds" << added;
+            }
             seen.insert(offered.begin(), offered.end());
         }
     }
