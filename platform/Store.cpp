@@ -96,8 +96,8 @@ bool Store::Save() {
 
 bool Store::Flush() {
     if (path_.empty() || readOnly_) return !readOnly_;
-    writer_->Flush();
-    return Report();
+    bool written = writer_->Flush();
+    return Report() && written;
 }
 
 bool Store::Report() {

@@ -4,7 +4,8 @@
 
 void ImmediateStoreWriter::Write(const std::string& path, std::string text) {
     std::string error;
-    if (!durable::ReplaceFile(path, text, error) && error_.empty()) error_ = error;
+    lastFailed_ = !durable::ReplaceFile(path, text, error);
+    if (lastFailed_ && error_.empty()) error_ = error;
 }
 
 std::string ImmediateStoreWriter::TakeError() {

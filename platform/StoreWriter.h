@@ -12,8 +12,9 @@ public:
     // Hands over the whole new text of `path`. A text not yet written is replaced by a newer one
     // for the same path, so a burst of saves costs one write.
     virtual void Write(const std::string& path, std::string text) = 0;
-    // Returns once everything handed over so far is on disk (or has failed).
-    virtual void Flush() = 0;
+    // Returns once everything handed over so far is on disk (or has failed): false when the last
+    // write failed.
+    virtual bool Flush() = 0;
     // The message of the first write that failed since the last call, or empty.
     virtual std::string TakeError() = 0;
 };
@@ -22,9 +23,10 @@ public:
 class ImmediateStoreWriter final : public StoreWriter {
 public:
     void Write(const std::string& path, std::string text) override;
-    void Flush() override {}
+    bool Flush() override { return !lastFailed_; }
     std::string TakeError() override;
 
 private:
     std::string error_;
+    bool lastFailed_ = false;
 };

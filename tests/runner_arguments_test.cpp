@@ -1,35 +1,11 @@
 // Bad arguments to the runner's commands: each is an error (exit 2) that says what was wrong,
 // and none can hang the runner, wrap a number or put a value into the game that it cannot hold.
-#include "TestSupport.h"
-#include "app/GameApp.h"
-#include "app/Runner.h"
+#include "RunnerSupport.h"
 #include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-namespace {
-struct Outcome {
-    int code;
-    std::string out;
-};
-
-Outcome RunLines(const std::string& script) {
-    TempDir temp;
-    GameOptions options;
-    options.contentDir = ShippedContent();
-    options.saveDir = temp.path();
-    GameApp app(options);
-    std::string error;
-    EXPECT_TRUE(app.Start(error)) << error;
-    std::ostringstream out;
-    ScriptRunner runner(app, out);
-    std::istringstream in(script);
-    int code = runner.Run(in);
-    return {code, out.str()};
-}
-} // namespace
 
 TEST(RunnerArguments, EveryBadArgumentIsAnErrorWithAMessage) {
     struct Case {
@@ -67,8 +43,8 @@ TEST(RunnerArguments, EveryBadArgumentIsAnErrorWithAMessage) {
         {"call UIManager.SetDiamonds 99999999999", "expected an integer"},
     };
     for (const Case& c : cases) {
-        Outcome r = RunLines(std::string("expect UIManager.m_SelectedMenu == Loading\n") + c.line +
-                             "\nexpect UIManager.m_SelectedMenu == Loading\n");
+        RunResult r = RunScript(std::string("expect UIManager.m_SelectedMenu == Loading\n") + c.line +
+                                "\nexpect UIManager.m_SelectedMenu == Loading\n");
         EXPECT_EQ(r.code, 2) << c.line << "\n" << r.out;
         EXPECT_NE(r.out.find("error 2: "), std::string::npos) << c.line << "\n" << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.line << "\n" << r.out;
@@ -77,19 +53,19 @@ TEST(RunnerArguments, EveryBadArgumentIsAnErrorWithAMessage) {
 }
 
 TEST(RunnerArguments, LimitsLeaveEveryOrdinaryValueAlone) {
-    Outcome r =
-        RunLines("dt 0.0001\ndt 0.05\nframe 0\nframe 0.5\nwait 0\nseed 18446744073709551615\n"
-                 "set GlobalInfo.g_Diamonds -2147483648\nexpect GlobalInfo.g_Diamonds == -2147483648\n"
-                 "set GlobalInfo.g_Diamonds +7\nexpect GlobalInfo.g_Diamonds == 7\n"
-                 "set GlobalInfo.g_MusicVolume 2.5e-1\nexpect GlobalInfo.g_MusicVolume ~ 0.25\n"
-                 "call UIManager.SelectMenu 2\nexpect UIManager.m_SelectedMenu == 2\n"
-                 "get UIManager.m_LoadingMenu.children[0].name\n");
+    RunResult r =
+        RunScript("dt 0.0001\ndt 0.05\nframe 0\nframe 0.5\nwait 0\nseed 18446744073709551615\n"
+                  "set GlobalInfo.g_Diamonds -2147483648\nexpect GlobalInfo.g_Diamonds == -2147483648\n"
+                  "set GlobalInfo.g_Diamonds +7\nexpect GlobalInfo.g_Diamonds == 7\n"
+                  "set GlobalInfo.g_MusicVolume 2.5e-1\nexpect GlobalInfo.g_MusicVolume ~ 0.25\n"
+                  "call UIManager.SelectMenu 2\nexpect UIManager.m_SelectedMenu == 2\n"
+                  "get UIManager.m_LoadingMenu.children[0].name\n");
     EXPECT_EQ(r.code, 0) << r.out;
 }
 
 TEST(RunnerArguments, ADumpOfTextThatIsNotValidUtf8PrintsInsteadOfAborting) {
-    Outcome r = RunLines("set UIManager.m_LoadingMenu.children[0].children[0].text \"bad \xff\xfe text\"\n"
-                         "dump UIManager.m_LoadingMenu.children[0].children[0]\n");
+    RunResult r = RunScript("set UIManager.m_LoadingMenu.children[0].children[0].text \"bad \xff\xfe text\"\n"
+                            "dump UIManager.m_LoadingMenu.children[0].children[0]\n");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("bad \xef\xbf\xbd"), std::string::npos) << r.out; // the replacement character
 }

@@ -1,35 +1,9 @@
 // The headless runner's contract: commands, paths, results and exit codes, on the shipped game.
-#include "TestSupport.h"
-#include "app/GameApp.h"
-#include "app/Runner.h"
+#include "RunnerSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-namespace {
-struct RunResult {
-    int code;
-    std::string out;
-};
-
-RunResult RunScript(const std::string& script, const std::string& saveDir = "", float screenW = 1280,
-                    float screenH = 720) {
-    TempDir temp;
-    GameOptions options;
-    options.screenWidth = screenW, options.screenHeight = screenH;
-    options.contentDir = ShippedContent();
-    options.saveDir = saveDir.empty() ? temp.path() : saveDir;
-    GameApp app(options);
-    std::string error;
-    EXPECT_TRUE(app.Start(error)) << error;
-    std::ostringstream out;
-    ScriptRunner runner(app, out);
-    std::istringstream in(script);
-    int code = runner.Run(in);
-    return {code, out.str()};
-}
-} // namespace
 
 TEST(ScriptTokens, BlanksQuotesAndComments) {
     std::vector<std::string> t;

@@ -20,13 +20,15 @@ namespace {
 class HeldWriter final : public StoreWriter {
 public:
     void Write(const std::string& path, std::string text) override { held_[path] = std::move(text); }
-    void Flush() override {
+    bool Flush() override {
+        bool ok = true;
         for (const auto& [path, text] : held_) {
             std::string error;
-            durable::ReplaceFile(path, text, error);
+            ok = durable::ReplaceFile(path, text, error) && ok;
         }
         held_.clear();
         ++flushes;
+        return ok;
     }
     std::string TakeError() override { return {}; }
     int flushes = 0;

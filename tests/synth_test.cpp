@@ -333,6 +333,26 @@ TEST(SynthWav, WritesPcm16Mono) {
     EXPECT_NE(error.find("/nonexistent-synth-dir/x.wav"), std::string::npos) << error;
 }
 
+TEST(SynthWav, SamplesThatAreNotNumbersAreSilenceAndTheFileIsTheImage) {
+    Clip clip;
+    clip.sampleRate = 8000;
+    clip.samples = {std::nanf(""), INFINITY, -INFINITY, 0.25f};
+    const std::vector<uint8_t> b = so::synth::WavImage(clip);
+    ASSERT_EQ(b.size(), 44u + 2 * clip.samples.size());
+    auto i16 = [&](size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); };
+    const std::vector<int> expected = {0, 0, 0, 8192};
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(i16(44 + 2 * i), expected[i]) << "sample " << i;
+
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("synth_test_" + std::to_string(std::random_device{}()) + ".wav");
+    std::string error;
+    ASSERT_TRUE(so::synth::WriteWav(path.string(), clip, error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    EXPECT_EQ(file, b);
+}
+
 TEST(SynthShippedClips, RenderWithTheirIntendedShape) {
     struct Intended {
         double minSeconds, maxSeconds;

@@ -42,7 +42,7 @@ public:
             std::fclose(f);
         }
     }
-    void Flush() override {}
+    bool Flush() override { return true; }
     std::string TakeError() override { return {}; }
 };
 

@@ -1,27 +1,5 @@
 #include "platform/headless/ScriptedAds.h"
 
-class ScriptedAds::Video : public RewardedAd {
-public:
-    explicit Video(ScriptedAds& owner) : owner_(owner) {}
-    bool CanShowAd() const override { return !shown_ && !destroyed_; }
-    void Show(std::function<void()> onRewardEarned) override {
-        if (!CanShowAd()) return;
-        shown_ = true;
-        reward_ = std::move(onRewardEarned);
-        owner_.showing_ = self_;
-        owner_.queue_.push_back([this] {
-            if (OnAdFullScreenContentOpened) OnAdFullScreenContentOpened();
-            if (OnAdImpressionRecorded) OnAdImpressionRecorded();
-        });
-    }
-    void Destroy() override { destroyed_ = true; }
-
-    ScriptedAds& owner_;
-    std::weak_ptr<Video> self_;
-    std::function<void()> reward_;
-    bool shown_ = false, destroyed_ = false;
-};
-
 void ScriptedAds::Initialize(std::function<void()> onComplete) { init_ = std::move(onComplete); }
 
 void ScriptedAds::LoadRewarded(const std::string&,
@@ -48,8 +26,7 @@ bool ScriptedAds::Command(const std::string& command, std::string& error) {
         auto done = std::move(loads_.front());
         loads_.pop_front();
         if (command == "load-succeeds") {
-            auto video = std::make_shared<Video>(*this);
-            video->self_ = video;
+            std::shared_ptr<RewardedAd> video = AdVideo::Make(*this);
             queue_.push_back([done, video] { done(video, nullptr); });
         } else {
             queue_.push_back([done] {
@@ -63,20 +40,13 @@ bool ScriptedAds::Command(const std::string& command, std::string& error) {
     if (command == "earn" || command == "close" || command == "fail-to-open") {
         if (!video) return error = "no video is being shown", false;
         showing_.reset();
-        if (command == "earn") {
-            queue_.push_back([video] {
-                if (video->reward_) video->reward_();
-                if (video->OnAdFullScreenContentClosed) video->OnAdFullScreenContentClosed();
-            });
+        if (command == "earn") { // watched to the end, then closed
+            video->Earn();
+            video->Close();
         } else if (command == "close") {
-            queue_.push_back([video] {
-                if (video->OnAdFullScreenContentClosed) video->OnAdFullScreenContentClosed();
-            });
+            video->Close();
         } else {
-            queue_.push_back([video] {
-                if (video->OnAdFullScreenContentFailed)
-                    video->OnAdFullScreenContentFailed(AdError{"The video could not be opened."});
-            });
+            video->FailToOpen();
         }
         return true;
     }

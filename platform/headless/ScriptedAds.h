@@ -2,6 +2,7 @@
 // the runner's `ads` commands; each answer reaches the game on the next frame.
 #pragma once
 
+#include "platform/AdVideo.h"
 #include "platform/Ads.h"
 
 #include <deque>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class ScriptedAds : public AdsService {
+class ScriptedAds : public AdsService, private AdVideo::Host {
 public:
     void Initialize(std::function<void()> onComplete) override;
     void LoadRewarded(const std::string& adUnitId,
@@ -20,11 +21,15 @@ public:
     // The runner's commands: init-complete, load-succeeds, load-fails, earn, close, fail-to-open.
     bool Command(const std::string& command, std::string& error);
 
-    class Video;
-
 private:
+    void Post(std::function<void()> fn) override { queue_.push_back(std::move(fn)); }
+    bool StartShowing(const std::shared_ptr<AdVideo>& video) override {
+        showing_ = video;
+        return true;
+    }
+
     std::function<void()> init_;
     std::deque<std::function<void(std::shared_ptr<RewardedAd>, const AdError*)>> loads_;
     std::vector<std::function<void()>> queue_;
-    std::weak_ptr<Video> showing_;
+    std::weak_ptr<AdVideo> showing_;
 };

@@ -24,9 +24,10 @@ void BackgroundStoreWriter::Write(const std::string& path, std::string text) {
     wake_.notify_one();
 }
 
-void BackgroundStoreWriter::Flush() {
+bool BackgroundStoreWriter::Flush() {
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return settled_ == handedOver_; });
+    return !lastFailed_;
 }
 
 std::string BackgroundStoreWriter::TakeError() {
@@ -63,6 +64,7 @@ void BackgroundStoreWriter::Run() {
         lock.lock();
         written_ += batch.size();
         if (!failure.empty() && error_.empty()) error_ = failure;
+        lastFailed_ = !failure.empty();
         settled_ = upTo;
         done_.notify_all();
     }

@@ -22,7 +22,7 @@ public:
     BackgroundStoreWriter& operator=(const BackgroundStoreWriter&) = delete;
 
     void Write(const std::string& path, std::string text) override;
-    void Flush() override;
+    bool Flush() override;
     std::string TakeError() override;
 
     // Texts handed over, and files actually written (fewer when bursts coalesced).
@@ -38,6 +38,7 @@ private:
     uint64_t handedOver_ = 0, settled_ = 0, written_ = 0;
     std::string error_;
     bool stop_ = false;
+    bool lastFailed_ = false; // the latest batch written
     std::thread thread_;
 };
 

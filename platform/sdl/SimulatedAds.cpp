@@ -11,37 +11,13 @@ namespace {
 constexpr bool kWorkerThread = kThreadsAvailable;
 } // namespace
 
-class SimulatedAds::Video : public RewardedAd {
-public:
-    explicit Video(SimulatedAds& owner) : owner_(owner) {}
-    bool CanShowAd() const override { return !shown_ && !destroyed_; }
-    void Show(std::function<void()> onRewardEarned) override {
-        if (!CanShowAd()) return;
-        shown_ = true;
-        if (owner_.showing_) { // one video at a time
-            owner_.Post([this] {
-                if (OnAdFullScreenContentFailed)
-                    OnAdFullScreenContentFailed(AdError{"Another video is showing."});
-            });
-            return;
-        }
-        reward_ = std::move(onRewardEarned);
-        owner_.showing_ = self_.lock();
-        owner_.shownAt_ = Clock::now();
-        owner_.earned_ = false;
-        owner_.Post([this] {
-            if (OnAdFullScreenContentOpened) OnAdFullScreenContentOpened();
-            if (OnAdImpressionRecorded) OnAdImpressionRecorded();
-            if (OnAdPaid) OnAdPaid(1200, "USD");
-        });
-    }
-    void Destroy() override { destroyed_ = true; }
-
-    SimulatedAds& owner_;
-    std::weak_ptr<Video> self_;
-    std::function<void()> reward_;
-    bool shown_ = false, destroyed_ = false;
-};
+bool SimulatedAds::StartShowing(const std::shared_ptr<AdVideo>& video) {
+    if (showing_) return false;
+    showing_ = video;
+    shownAt_ = Clock::now();
+    earned_ = false;
+    return true;
+}
 
 SimulatedAds::SimulatedAds(Timing timing) : timing_(timing) {
     if (kWorkerThread) worker_ = std::thread([this] { Worker(); });
@@ -95,8 +71,7 @@ void SimulatedAds::Initialize(std::function<void()> onComplete) {
 
 void SimulatedAds::LoadRewarded(const std::string&,
                                 std::function<void(std::shared_ptr<RewardedAd>, const AdError*)> onLoaded) {
-    auto video = std::make_shared<Video>(*this);
-    video->self_ = video;
+    std::shared_ptr<RewardedAd> video = AdVideo::Make(*this, 1200);
     Later(timing_.loadSeconds, [video, onLoaded] { onLoaded(video, nullptr); });
 }
 
@@ -110,19 +85,14 @@ void SimulatedAds::PressClose() {
     if (!showing_) return;
     auto video = showing_;
     showing_.reset();
-    Post([video] {
-        if (video->OnAdFullScreenContentClosed) video->OnAdFullScreenContentClosed();
-    });
+    video->Close();
 }
 
 void SimulatedAds::DeliverCallbacks() {
     // The countdown runs on the main loop's clock: at its end the reward is earned once.
     if (showing_ && !earned_ && SecondsLeft() <= 0) {
         earned_ = true;
-        auto video = showing_;
-        Post([video] {
-            if (video->reward_) video->reward_();
-        });
+        showing_->Earn();
     }
     std::vector<std::function<void()>> due;
     {

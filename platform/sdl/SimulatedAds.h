@@ -4,6 +4,7 @@
 // closing earlier earns nothing. Every callback is queued and delivered on the main loop.
 #pragma once
 
+#include "platform/AdVideo.h"
 #include "platform/Ads.h"
 
 #include <chrono>
@@ -18,7 +19,7 @@
 
 namespace sdl {
 
-class SimulatedAds : public AdsService {
+class SimulatedAds : public AdsService, private AdVideo::Host {
 public:
     struct Timing {
         double initSeconds = 0.8, loadSeconds = 1.5, videoSeconds = 5.0;
@@ -38,12 +39,11 @@ public:
     bool RewardEarned() const { return earned_; }
     void PressClose();
 
-    class Video;
-
 private:
     using Clock = std::chrono::steady_clock;
     void Later(double seconds, std::function<void()> fn); // runs fn on the main loop after seconds
-    void Post(std::function<void()> fn);                  // runs fn on the main loop next frame
+    void Post(std::function<void()> fn) override;         // runs fn on the main loop next frame
+    bool StartShowing(const std::shared_ptr<AdVideo>& video) override;
     void Worker();
 
     Timing timing_;
@@ -55,7 +55,7 @@ private:
     std::thread worker_;
 
     // Main-loop state of the video being shown.
-    std::shared_ptr<Video> showing_;
+    std::shared_ptr<AdVideo> showing_;
     Clock::time_point shownAt_;
     bool earned_ = false;
 };
