@@ -4,7 +4,9 @@
 #include "TestSupport.h"
 #include "app/GameApp.h"
 #include "customers/CustomerFigures.h"
+#include "kitchen/ClickOnSprite.h"
 #include "kitchen/ResturantManager.h"
+#include "tutorial/TutorialManager.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 TEST(ShippedTutorials, EveryStepHasAOneLineCaptionThatFitsItsBar) {
@@ -43,6 +46,53 @@ TEST(ShippedTutorials, EveryStepHasAOneLineCaptionThatFitsItsBar) {
         }
     }
     EXPECT_GT(steps, 0u);
+}
+
+TEST(ShippedTutorials, EveryKindOfStationIsTaughtOnSomeLevel) {
+    // A kind of station is taught by a tutorial step that has the player tap it, or by the
+    // station step planned where the restaurant first has it.
+    TempDir save;
+    GameOptions options;
+    options.contentDir = ShippedContent();
+    options.saveDir = save.path();
+    GameApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    auto* rm = app.engine().scene().FindComponent<ResturantManager>();
+    auto* tutorial = app.engine().scene().FindComponent<TutorialManager>();
+    ASSERT_NE(rm, nullptr);
+    ASSERT_NE(tutorial, nullptr);
+    auto kindOf = [](const TutorialObject& step) {
+        auto* click = step.m_ObjectToClick ? step.m_ObjectToClick->GetComponent<ClickOnSprite>() : nullptr;
+        return click ? click->m_EnumIngredientType : EnumIngredients::NONE;
+    };
+    for (Restaurant* r : rm->m_Resturants) {
+        ASSERT_NE(r, nullptr);
+        std::set<std::pair<enumInputTypes, EnumIngredients>> stations, taught;
+        for (const Cooker& cooker : r->m_Cookers)
+            stations.emplace(enumInputTypes::Cookers, cooker.m_EnumIngredient);
+        for (const DrinkMachine& machine : r->m_DrinkMachines)
+            stations.emplace(enumInputTypes::Drinks, machine.m_EnumIngredient);
+        rm->m_selectedRestaurant = r;
+        for (Level& level : r->m_Levels) {
+            for (const TutorialObject& step : level.m_tutorialObjects)
+                if (step.m_Type == enumInputTypes::Cookers || step.m_Type == enumInputTypes::Drinks)
+                    taught.emplace(step.m_Type, kindOf(step));
+            r->m_SelectedLevel = &level;
+            tutorial->PlanIntroductions();
+            for (const TutorialObject& step : tutorial->m_StationIntroductions) {
+                SCOPED_TRACE(EnumName(r->m_ResturantName) + " level " + std::to_string(level.m_LevelNo) +
+                             ": " + step.m_Caption);
+                EXPECT_LE(step.m_Caption.size(), 64u);
+                EXPECT_NE(step.m_Caption.find("Tap "), std::string::npos);
+                EXPECT_TRUE(taught.emplace(step.m_Type, kindOf(step)).second) << "taught twice";
+            }
+        }
+        for (const auto& station : stations)
+            EXPECT_EQ(taught.count(station), 1u)
+                << EnumName(r->m_ResturantName) << " never teaches its " << EnumName(station.first) << " of "
+                << EnumName(station.second);
+    }
 }
 
 TEST(ShippedFigures, EachRestaurantHasItsOwnFigureWithEveryPicture) {

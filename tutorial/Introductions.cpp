@@ -118,4 +118,25 @@ std::string Caption(EnumIngredients kind, enumInputTypes tappedAs) {
         return name + "Look for it in the orders.";
     }
 }
+
+std::string StationCaption(EnumIngredients kind, enumInputTypes station) {
+    using I = EnumIngredients;
+    if (station == enumInputTypes::Drinks) return "The cup is full! Tap the drink machine to serve it.";
+    switch (kind) {
+    case I::DONUT:
+        return "Cooked! Tap the fryer to move the donut onto a plate.";
+    case I::WAFER:
+        return "Cooked! Tap the waffle iron to take the cooked waffle.";
+    case I::MEAT:
+        return "Done! Tap the grill to move the steak onto a plate.";
+    case I::PATTY:
+        return "Cooked! Tap the grill to move the patty onto the bun.";
+    case I::VANILA_FLAVOUR:
+    case I::CHOCLATE_FLAVOUR:
+    case I::STRAWBERRY_FLAVOUR:
+        return "The " + Name(kind) + " cone is ready! Tap its machine to take it.";
+    default:
+        return "Ready! Tap the machine to take its " + Name(kind) + ".";
+    }
+}
 } // namespace introductions

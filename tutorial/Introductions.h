@@ -1,5 +1,6 @@
 // Introductions of new food: on the level where a restaurant first offers a food, topping or
-// drink, a short guided step points at it and says what it is for.
+// drink, a short guided step points at it and says what it is for; a kind of station seen there
+// for the first time gets a step of its own once its food is ready.
 #pragma once
 
 #include "customers/Level.h"
@@ -19,4 +20,7 @@ std::vector<EnumIngredients> FirstOffered(const Order& choices, const std::vecto
 std::string Name(EnumIngredients kind);
 // The step's caption for a kind tapped as the given kind of sprite.
 std::string Caption(EnumIngredients kind, enumInputTypes tappedAs);
+// The caption of a station's own step, shown when the station of this kind (a cooker or a drink
+// machine, `station`) holds its food ready: which station to tap and what the tap does.
+std::string StationCaption(EnumIngredients kind, enumInputTypes station);
 } // namespace introductions

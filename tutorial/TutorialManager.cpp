@@ -48,6 +48,9 @@ void TutorialManager::Update() {
         introTimer_ += Time::deltaTime();
         if (introTimer_ > kIntroductionDelay) StartIntroduction();
     }
+    if (ui && level && ui->m_SelectedMenu == EnumMenus::GamePlay && level->m_tutorialObjects.empty() &&
+        !m_StationIntroductions.empty())
+        StartStationIntroduction();
     if (!ui || !level || !ui->InPlay() || level->m_tutorialObjects.empty()) return;
     PlayerPrefsManager* prefs = PlayerPrefsManager::Instance();
     level->m_TutorialShown = prefs && prefs->GetLevelTutorialStatus(kShownName);
@@ -111,8 +114,10 @@ void TutorialManager::StartTutorialSpriteObject(const TutorialObject& TO) {
 }
 
 bool TutorialManager::MatchClickedItem(GameObject* ClickedObject) {
-    if (introShowing_)
-        return !m_Introductions.empty() && m_Introductions.front().m_ObjectToClick == ClickedObject;
+    if (introShowing_) {
+        const std::vector<TutorialObject>& from = stationShowing_ ? m_StationIntroductions : m_Introductions;
+        return !from.empty() && from.front().m_ObjectToClick == ClickedObject;
+    }
     Level* level = LevelsManager::SelectedLevel();
     if (!level || level->m_tutorialObjects.empty()) return false;
     GameObject* wanted = level->m_tutorialObjects.front().m_ObjectToClick;
@@ -177,6 +182,7 @@ void TutorialManager::PointHandAt(GameObject* target) {
 
 void TutorialManager::PlanIntroductions() {
     m_Introductions.clear();
+    m_StationIntroductions.clear();
     introTimer_ = 0;
     Restaurant* r = ResturantManager::Selected();
     Level* level = r ? r->m_SelectedLevel : nullptr;
@@ -190,7 +196,9 @@ void TutorialManager::PlanIntroductions() {
         if (step.m_ObjectToClick)
             if (auto* click = step.m_ObjectToClick->GetComponent<ClickOnSprite>())
                 taught.push_back(click->m_EnumIngredientType);
-    for (EnumIngredients kind : introductions::FirstOffered(r->m_OrdersChoice, r->m_Levels, n)) {
+    const std::vector<EnumIngredients> fresh = introductions::FirstOffered(r->m_OrdersChoice, r->m_Levels, n);
+    PlanStationIntroductions(*r, fresh);
+    for (EnumIngredients kind : fresh) {
         if (std::find(taught.begin(), taught.end(), kind) != taught.end()) continue;
         // The first sprite of the kitchen that brings this kind in when tapped; a station that
         // makes it only where nothing else does.
@@ -234,6 +242,7 @@ void TutorialManager::StartIntroduction() {
         return;
     }
     introShowing_ = true;
+    stationShowing_ = false;
     m_LastMenuOpened = ui->m_SelectedMenu;
     ui->m_SelectedMenu = EnumMenus::Tutorial;
     introOldOrder_ = sprite->sprite ? sprite->sprite->sortingOrder : 0;
@@ -248,16 +257,129 @@ void TutorialManager::EndIntroduction() {
     handTween_.Kill();
     introShowing_ = false;
     introTimer_ = 0;
-    if (!m_Introductions.empty()) {
-        GameObject* sprite = m_Introductions.front().m_SpriteObj;
-        if (sprite && sprite->sprite) sprite->sprite->sortingOrder = introOldOrder_;
-        m_Introductions.erase(m_Introductions.begin());
+    std::vector<TutorialObject>& from = stationShowing_ ? m_StationIntroductions : m_Introductions;
+    if (!from.empty()) {
+        GameObject* sprite = from.front().m_SpriteObj;
+        if (stationShowing_)
+            Lift(sprite, -m_TutorialLayerOrder, true);
+        else if (sprite && sprite->sprite)
+            sprite->sprite->sortingOrder = introOldOrder_;
+        from.erase(from.begin());
     }
+    stationShowing_ = false;
     if (m_BlackBGLayer) m_BlackBGLayer->SetActive(false);
     if (m_OrderCartCircle) m_OrderCartCircle->SetActive(true);
     HideStepExtras();
     if (UIManager* ui = UIManager::Instance()) ui->m_SelectedMenu = m_LastMenuOpened;
-    if (m_Introductions.empty())
+    if (m_Introductions.empty() && m_StationIntroductions.empty())
         if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance())
             prefs->SetLevelTutorialStatus(kIntroducedName, true);
+}
+
+namespace {
+// The kitchen's tappable sprite for a station: the first active one with this click id.
+GameObject* StationSprite(Restaurant& r, EnumClickIds id) {
+    std::vector<GameObject*> stack{r.gameObject()};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        auto* click = o->GetComponent<ClickOnSprite>();
+        const bool station = click && (click->m_EnumInputType == enumInputTypes::Cookers ||
+                                       click->m_EnumInputType == enumInputTypes::Drinks);
+        if (station && click->m_EnumClickID == id && o->activeSelf()) return o;
+        for (size_t c = o->childCount(); c > 0; --c) stack.push_back(o->child(c - 1));
+    }
+    return nullptr;
+}
+
+// The kind of station (cooker or drink machine) an unlocked station of the kitchen makes `kind`
+// with, and the click id of the first such station; None where no station makes it.
+enumInputTypes StationOf(const Restaurant& r, EnumIngredients kind, EnumClickIds& id) {
+    for (const Cooker& cooker : r.m_Cookers)
+        if (cooker.m_EnumIngredient == kind && !cooker.m_Islocked) {
+            id = cooker.m_CookerMachine;
+            return enumInputTypes::Cookers;
+        }
+    for (const DrinkMachine& machine : r.m_DrinkMachines)
+        if (machine.m_EnumIngredient == kind && !machine.m_Islocked) {
+            id = machine.m_DrinkMachine;
+            return enumInputTypes::Drinks;
+        }
+    return enumInputTypes::None;
+}
+
+// The click id of a station of this kind holding its food ready, if one does.
+bool ReadyStation(const Restaurant& r, enumInputTypes type, EnumIngredients kind, EnumClickIds& id) {
+    if (type == enumInputTypes::Cookers) {
+        for (const Cooker& cooker : r.m_Cookers)
+            if (cooker.m_EnumIngredient == kind && (cooker.m_CookerState == EnumCookerState::COOKED ||
+                                                    cooker.m_CookerState == EnumCookerState::BURNING)) {
+                id = cooker.m_CookerMachine;
+                return true;
+            }
+    } else {
+        for (const DrinkMachine& machine : r.m_DrinkMachines)
+            if (machine.m_EnumIngredient == kind && machine.m_MachineState == EnumDrinkMachineState::Filled) {
+                id = machine.m_DrinkMachine;
+                return true;
+            }
+    }
+    return false;
+}
+
+EnumIngredients KindOf(const TutorialObject& step) {
+    auto* click = step.m_ObjectToClick ? step.m_ObjectToClick->GetComponent<ClickOnSprite>() : nullptr;
+    return click ? click->m_EnumIngredientType : EnumIngredients::NONE;
+}
+} // namespace
+
+void TutorialManager::PlanStationIntroductions(Restaurant& r, const std::vector<EnumIngredients>& fresh) {
+    const Level* level = r.m_SelectedLevel;
+    for (EnumIngredients kind : fresh) {
+        EnumClickIds id{};
+        const enumInputTypes type = StationOf(r, kind, id);
+        if (type == enumInputTypes::None) continue;
+        // A station the level's own tutorial has the player tap is taught there already.
+        bool taught = false;
+        if (level)
+            for (const TutorialObject& step : level->m_tutorialObjects)
+                taught = taught || (step.m_Type == type && KindOf(step) == kind);
+        GameObject* sprite = StationSprite(r, id);
+        if (taught || !sprite) continue;
+        TutorialObject step;
+        step.m_Type = type;
+        step.m_SpriteObj = step.m_ObjectToClick = sprite;
+        step.m_Caption = introductions::StationCaption(kind, type);
+        m_StationIntroductions.push_back(step);
+    }
+}
+
+void TutorialManager::StartStationIntroduction() {
+    UIManager* ui = UIManager::Instance();
+    Restaurant* r = ResturantManager::Selected();
+    if (!ui || !r || ui->m_SelectedMenu == EnumMenus::Tutorial) return;
+    for (size_t i = 0; i < m_StationIntroductions.size(); ++i) {
+        TutorialObject& step = m_StationIntroductions[i];
+        const EnumIngredients kind = KindOf(step);
+        // The step that puts the food on the station comes first.
+        bool foodFirst = false;
+        for (const TutorialObject& food : m_Introductions) foodFirst = foodFirst || KindOf(food) == kind;
+        EnumClickIds id{};
+        GameObject* sprite = nullptr;
+        if (foodFirst || !ReadyStation(*r, step.m_Type, kind, id) || !(sprite = StationSprite(*r, id)))
+            continue;
+        // It points at the station that holds the food; it goes to the front while it shows.
+        step.m_SpriteObj = step.m_ObjectToClick = sprite;
+        std::rotate(m_StationIntroductions.begin(), m_StationIntroductions.begin() + static_cast<long>(i),
+                    m_StationIntroductions.begin() + static_cast<long>(i) + 1);
+        introShowing_ = stationShowing_ = true;
+        m_LastMenuOpened = ui->m_SelectedMenu;
+        ui->m_SelectedMenu = EnumMenus::Tutorial;
+        Lift(sprite, m_TutorialLayerOrder, true); // with the food it holds
+        PointHandAt(sprite);
+        ShowStepExtras(m_StationIntroductions.front(), nullptr);
+        if (m_OrderCartCircle) m_OrderCartCircle->SetActive(false);
+        if (m_BlackBGLayer) m_BlackBGLayer->SetActive(true);
+        return;
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class Restaurant;
+
 class TutorialManager : public Component {
     SO_COMPONENT(TutorialManager)
 public:
@@ -28,6 +30,9 @@ public:
     // The level's introductions of food it offers for the first time, shown one at a time once
     // its own tutorial (if any) is over; each is a step like a tutorial step.
     std::vector<TutorialObject> m_Introductions;
+    // The level's introductions of kinds of station it has for the first time: each is shown when
+    // a station of its kind holds its food ready, pointing at that station.
+    std::vector<TutorialObject> m_StationIntroductions;
 
     template <class V>
     void Reflect(V& v) {
@@ -42,6 +47,7 @@ public:
         v("m_TxtTutorialCaption", m_TxtTutorialCaption);
         v("m_BtnPause", m_BtnPause);
         v("m_Introductions", m_Introductions);
+        v("m_StationIntroductions", m_StationIntroductions);
     }
 
     void Update() override;
@@ -64,11 +70,15 @@ private:
 
     // Shows an introduction: the dark layer, the lifted sprite, the hand, the caption.
     void StartIntroduction();
+    // Shows the first station introduction whose station holds its food ready, if any.
+    void StartStationIntroduction();
+    void PlanStationIntroductions(Restaurant& r, const std::vector<EnumIngredients>& fresh);
     void EndIntroduction();
     void PointHandAt(GameObject* target);
 
     TweenHandle handTween_;
     bool introShowing_ = false;
+    bool stationShowing_ = false; // the showing introduction is the front of the station list
     float introTimer_ = 0;
     int introOldOrder_ = 0;
     GameObject* liftedCart_ = nullptr;
