@@ -248,8 +248,8 @@ bool Autoplay::Decide(Engine& engine) {
         GameObject* wanted = nullptr;
         if (level && !level->m_tutorialObjects.empty())
             wanted = level->m_tutorialObjects.front().m_ObjectToClick;
-        else if (tutorial && !tutorial->m_Introductions.empty()) // a new food's introduction
-            wanted = tutorial->m_Introductions.front().m_ObjectToClick;
+        else if (tutorial) // a new food's or station's introduction
+            wanted = tutorial->ShowingIntroductionTarget();
         if (ClickOnSprite* s = SpriteOn(wanted)) {
             Tap(s, "tutorial step");
             return true;

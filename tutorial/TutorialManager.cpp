@@ -333,6 +333,12 @@ EnumIngredients KindOf(const TutorialObject& step) {
 }
 } // namespace
 
+GameObject* TutorialManager::ShowingIntroductionTarget() const {
+    if (!introShowing_) return nullptr;
+    const std::vector<TutorialObject>& from = stationShowing_ ? m_StationIntroductions : m_Introductions;
+    return from.empty() ? nullptr : from.front().m_ObjectToClick;
+}
+
 void TutorialManager::PlanStationIntroductions(Restaurant& r, const std::vector<EnumIngredients>& fresh) {
     const Level* level = r.m_SelectedLevel;
     for (EnumIngredients kind : fresh) {

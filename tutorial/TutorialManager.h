@@ -59,6 +59,8 @@ public:
     // Plans the selected level's introductions; the level calls it before it takes out what it
     // does not offer. A level whose introductions were all shown once ("DONUT4Introduced") has none.
     void PlanIntroductions();
+    // The object whose tap ends the introduction showing now, if one shows.
+    GameObject* ShowingIntroductionTarget() const;
 
     static constexpr float kIntroductionDelay = 1.0f; // seconds of play before each introduction
 
