@@ -3,6 +3,7 @@
 #include "customers/CustomersManager.h"
 #include "customers/LevelsManager.h"
 #include "kitchen/ClickOnSprite.h"
+#include "kitchen/DishRule.h"
 #include "kitchen/OrderChoices.h"
 #include "kitchen/ResturantManager.h"
 #include "platform/Engine.h"
@@ -69,27 +70,6 @@ ClickOnSprite* SpriteOn(GameObject* o) {
     for (const auto& c : o->components())
         if (auto* s = dynamic_cast<ClickOnSprite*>(c.get()); s && !c->removed()) return s;
     return nullptr;
-}
-
-// The dish that the kitchen's dish rule would choose for an incoming ingredient, or -1.
-int LandingDish(const Restaurant& r, const Ingredient& incoming, bool cookedFood, EnumFoodItems tappedFood,
-                EnumIngredients stationKind) {
-    const EnumFoodItems wanted = cookedFood ? incoming.m_BelongsToFood : tappedFood;
-    for (size_t d = 0; d < r.m_FoodContainersReady.size(); ++d) {
-        const FoodContainer& dish = r.m_FoodContainersReady[d];
-        if (dish.m_Islocked || dish.m_FoodItem.m_Name != wanted) continue;
-        bool taken = false, holdsMustHave = false;
-        for (const Ingredient& on : dish.m_FoodItem.m_Ingredients) {
-            if (on.m_ID == incoming.m_ID || (cookedFood && on.m_Ingredient == stationKind)) taken = true;
-            if (on.m_MustToHave) holdsMustHave = true;
-        }
-        if (taken || !(holdsMustHave || incoming.m_MustToHave)) continue;
-        const auto& opening = dish.m_OpeningIngredientList;
-        const size_t n = dish.m_FoodItem.m_Ingredients.size();
-        if (n < opening.size() && opening[n].m_OpeningIngredient != incoming.m_Ingredient) continue;
-        return static_cast<int>(d);
-    }
-    return -1;
 }
 
 // The look and the plan of one decision.
@@ -311,7 +291,7 @@ bool Autoplay::Decide(Engine& engine) {
             if (ClickOnSprite* s = sprites.Find(enumInputTypes::Toppings, need.food, kind)) {
                 const Ingredient* topping = order_choices::Last(r->m_OrdersChoice, need.food, kind);
                 if (topping &&
-                    k.Helps(LandingDish(*r, *topping, false, need.food, EnumIngredients::NONE), kind)) {
+                    k.Helps(AcceptingDish(*r, *topping, false, need.food, EnumIngredients::NONE), kind)) {
                     Tap(s, std::string("top ") + EnumName(kind));
                     return true;
                 }
@@ -323,7 +303,7 @@ bool Autoplay::Decide(Engine& engine) {
                 for (const Cooker& c : r->m_Cookers) {
                     if (c.m_EnumIngredient != kind || c.m_CookerState != state) continue;
                     if (!k.Helps(
-                            LandingDish(*r, c.m_IngredientProperties, true, need.food, c.m_EnumIngredient),
+                            AcceptingDish(*r, c.m_IngredientProperties, true, need.food, c.m_EnumIngredient),
                             kind))
                         continue;
                     if (ClickOnSprite* s = sprites.ById(enumInputTypes::Cookers, c.m_CookerMachine)) {

@@ -2,6 +2,7 @@
 
 #include "audio/SoundsManager.h"
 #include "customers/CustomersManager.h"
+#include "kitchen/DishRule.h"
 #include "kitchen/FoodFlight.h"
 #include "kitchen/OrderChoices.h"
 #include "kitchen/ResturantManager.h"
@@ -38,27 +39,11 @@ bool ServedToCustomer(FoodContainer& dish) {
     return customers && customers->FindCustomerToServeOrder(dish);
 }
 
-// The dish rule: the first dish, in list order, that takes `incoming`. The cooked-food variant
-// (a station's food, whose kind is `stationKind`) matches the dish by the ingredient's food item
-// and also refuses a kind already on the dish; the topping variant matches by the tapped food.
+// The dish the dish rule picks, or nullptr.
 FoodContainer* FirstAcceptingDish(Restaurant& r, const Ingredient& incoming, bool cookedFood,
                                   EnumFoodItems tappedFood, EnumIngredients stationKind) {
-    const EnumFoodItems wanted = cookedFood ? incoming.m_BelongsToFood : tappedFood;
-    for (FoodContainer& dish : r.m_FoodContainersReady) {
-        if (dish.m_Islocked || dish.m_FoodItem.m_Name != wanted) continue;
-        bool taken = false, holdsMustHave = false;
-        for (const Ingredient& on : dish.m_FoodItem.m_Ingredients) {
-            if (on.m_ID == incoming.m_ID || (cookedFood && on.m_Ingredient == stationKind)) taken = true;
-            if (on.m_MustToHave) holdsMustHave = true;
-        }
-        if (taken || !(holdsMustHave || incoming.m_MustToHave)) continue;
-        const auto& opening = dish.m_OpeningIngredientList;
-        const size_t n = dish.m_FoodItem.m_Ingredients.size();
-        if (!opening.empty() && n < opening.size() && opening[n].m_OpeningIngredient != incoming.m_Ingredient)
-            continue;
-        return &dish;
-    }
-    return nullptr;
+    int d = AcceptingDish(r, incoming, cookedFood, tappedFood, stationKind);
+    return d < 0 ? nullptr : &r.m_FoodContainersReady[static_cast<size_t>(d)];
 }
 
 // Appends a copy of the ingredient and shows a copy of its picture on the dish; a second copy
