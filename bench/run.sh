@@ -7,20 +7,11 @@
 # (e.g. --benchmark_filter=BusyLevel).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/tools/install_packages.sh"
 
 # The window figures need an X server without a screen, and the peer game to compare with.
 packages=(xvfb burgerspace)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+install_packages "${packages[@]}"
 
 bash "$root/tools/setup.sh" "$root/build"
 

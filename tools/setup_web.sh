@@ -6,6 +6,7 @@
 #
 # emscripten's own SDL ports would be downloaded at build time, which this project cannot rely on.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/install_packages.sh"
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-web}"
@@ -22,15 +23,7 @@ sources=(libsdl2=2.26.5+dfsg-1 libsdl2-image=2.6.3+dfsg-1 libsdl2-ttf=2.20.1+dfs
 packages=(emscripten dpkg-dev cmake ninja-build nlohmann-json3-dev googletest chromium)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+install_packages "${packages[@]}"
 
 # emscripten's JavaScript optimiser finds its modules through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
