@@ -25,13 +25,7 @@ public:
     int32_t m_counterRetriesrewardedAdVideo = 0;
     EnumRewards m_EnumRewards = EnumRewards::DIAMONDS_MAIN_MENU;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_IsAdsSdkInitialized", m_IsAdsSdkInitialized);
-        v("adUnitIdRewardedVideo", adUnitIdRewardedVideo);
-        v("m_counterRetriesrewardedAdVideo", m_counterRetriesrewardedAdVideo);
-        v("m_EnumRewards", m_EnumRewards);
-    }
+    SO_FIELDS(m_IsAdsSdkInitialized, adUnitIdRewardedVideo, m_counterRetriesrewardedAdVideo, m_EnumRewards)
 
     void Awake() override;
     void Start() override;

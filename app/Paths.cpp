@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Numbers.h"
+#include "platform/WidgetTypes.h"
 #include "save/GlobalInfo.h"
 
 #include <cmath>
@@ -130,7 +131,7 @@ Leaf TextLeaf(std::string* p) {
             }};
 }
 
-Leaf FieldLeaf(void* ptr, const TypeInfo* t, const std::string& fieldName) {
+Leaf FieldLeaf(void* ptr, const TypeInfo* t) {
     switch (t->kind) {
     case Kind::Int:
         return IntLeaf(static_cast<int*>(ptr));
@@ -142,7 +143,7 @@ Leaf FieldLeaf(void* ptr, const TypeInfo* t, const std::string& fieldName) {
     }
     case Kind::String: {
         auto* s = static_cast<std::string*>(ptr);
-        if (fieldName == "clip") // an audio channel's clip: its name, or none
+        if (t->emptyIsNone) // a name that may be absent: its name, or none
             return {[s] {
                         PathValue v;
                         if (s->empty())
@@ -180,7 +181,28 @@ Leaf FieldLeaf(void* ptr, const TypeInfo* t, const std::string& fieldName) {
     }
 }
 
-// Properties of a scene object.
+// An axis of a vector or a channel of a colour, or nullptr.
+float* Part(void* ptr, Kind kind, const std::string& name) {
+    if (kind == Kind::Vec2) {
+        Vec2* v = static_cast<Vec2*>(ptr);
+        return name == "x" ? &v->x : name == "y" ? &v->y : nullptr;
+    }
+    if (kind == Kind::Vec3) {
+        Vec3* v = static_cast<Vec3*>(ptr);
+        return name == "x" ? &v->x : name == "y" ? &v->y : name == "z" ? &v->z : nullptr;
+    }
+    if (kind == Kind::Color) {
+        Color* c = static_cast<Color*>(ptr);
+        return name == "r"   ? &c->r
+               : name == "g" ? &c->g
+               : name == "b" ? &c->b
+               : name == "a" ? &c->a
+                             : nullptr;
+    }
+    return nullptr;
+}
+
+// Properties of a scene object: its own, then its widgets'.
 bool ObjectStep(GameObject* o, const std::vector<Segment>& segs, size_t& i, Node& out, std::string& error) {
     const std::string& n = segs[i].name;
     auto axisOf = [&](const std::string& what, std::function<Vec3()> get, std::function<void(Vec3)> set) {
@@ -257,58 +279,29 @@ bool ObjectStep(GameObject* o, const std::vector<Segment>& segs, size_t& i, Node
         return axisOf(
             n, [o] { return o->localPosition; }, [o](Vec3 v) { o->localPosition = v; });
     }
-    if (n == "sortingOrder" || n == "color" || n == "material" || n == "sprite") {
+    bool spriteField = o->sprite && i + 1 < segs.size() && !segs[i + 1].isIndex &&
+                       FindField(o->sprite.get(), TypeOf<Sprite>(), segs[i + 1].name);
+    if (n == "sprite" && !spriteField) { // the picture's name
         if (!o->sprite) return error = o->name + " has no sprite", false;
-        Sprite* s = o->sprite.get();
-        out.t = Node::T::Leaf;
-        if (n == "sortingOrder")
-            out.leaf = IntLeaf(&s->sortingOrder);
-        else if (n == "sprite")
-            out.leaf = TextLeaf(&s->picture);
-        else if (n == "color") {
-            if (i + 1 >= segs.size()) return error = "color needs .r, .g, .b or .a", false;
-            std::string c = segs[++i].name;
-            float* p = c == "r"   ? &s->color.r
-                       : c == "g" ? &s->color.g
-                       : c == "b" ? &s->color.b
-                       : c == "a" ? &s->color.a
-                                  : nullptr;
-            if (!p) return error = "expected r, g, b or a after color", false;
-            out.leaf = FloatLeaf(p);
-        } else {
-            if (i + 1 >= segs.size()) return error = "material needs a parameter name", false;
-            std::string param = segs[++i].name;
-            std::shared_ptr<Material> m = s->material;
-            if (!m->Has(param)) return error = o->name + "'s material has no " + param, false;
-            out.leaf = {[m, param] {
-                            PathValue v;
-                            v.kind = PathValue::Kind::Float, v.f = m->Get(param);
-                            return v;
-                        },
-                        [m, param](const std::string& x, std::string& err) {
-                            float f;
-                            if (!ParseFloat(x, f)) return err = "expected a number, got " + x, false;
-                            m->Set(param, f);
-                            return true;
-                        }};
+        out.t = Node::T::Leaf, out.leaf = TextLeaf(&o->sprite->picture);
+        return true;
+    }
+    // A widget by its key, when the next step names one of its properties ("text.fontSize").
+    for (const WidgetType* w : WidgetTypes()) {
+        void* widget = n == w->key && i + 1 < segs.size() ? w->get(*o) : nullptr;
+        if (widget && FindField(widget, w->type, segs[i + 1].name)) {
+            out.t = Node::T::Field, out.ptr = widget, out.type = w->type;
+            return true;
         }
-        return true;
     }
-    if (n == "text") {
-        if (!o->text) return error = o->name + " has no text", false;
-        out.t = Node::T::Leaf, out.leaf = TextLeaf(&o->text->text);
-        return true;
-    }
-    if (n == "value") {
-        if (!o->slider) return error = o->name + " has no slider", false;
-        out.t = Node::T::Leaf, out.leaf = FloatLeaf(&o->slider->value);
-        return true;
-    }
-    if (n == "aspect" || n == "orthographicSize") {
-        if (!o->camera) return error = o->name + " has no camera", false;
-        out.t = Node::T::Leaf;
-        out.leaf = FloatLeaf(n == "aspect" ? &o->camera->aspect : &o->camera->orthographicSize);
-        return true;
+    // A property of the first widget that has it ("value" of a slider, "color" of a sprite).
+    for (const WidgetType* w : WidgetTypes()) {
+        void* widget = w->get(*o);
+        if (!widget) continue;
+        if (FieldRef f = FindField(widget, w->type, n)) {
+            out.t = Node::T::Field, out.ptr = f.ptr, out.type = f.type;
+            return true;
+        }
     }
     return error = "scene object " + o->name + " has no property " + n, false;
 }
@@ -440,12 +433,12 @@ bool Walk(Engine& engine, const std::string& path, Node& node, std::string& erro
                 FieldRef f = FindField(node.ptr, t, s.name);
                 if (!f) return error = "no field " + s.name, false;
                 node.ptr = f.ptr, node.type = f.type;
-            } else if (t->kind == Kind::Vec3 && !s.isIndex &&
-                       (s.name == "x" || s.name == "y" || s.name == "z")) {
-                Vec3* v = static_cast<Vec3*>(node.ptr);
-                node.t = Node::T::Leaf, node.leaf = FloatLeaf(s.name == "x"   ? &v->x
-                                                              : s.name == "y" ? &v->y
-                                                                              : &v->z);
+            } else if (t->kind == Kind::Map && !s.isIndex) {
+                void* value = t->find(node.ptr, s.name);
+                if (!value) return error = "no entry " + s.name + " in the " + t->name, false;
+                node.ptr = value, node.type = t->elem;
+            } else if (float* axis = s.isIndex ? nullptr : Part(node.ptr, t->kind, s.name)) {
+                node.t = Node::T::Leaf, node.leaf = FloatLeaf(axis);
             } else {
                 return error = "nothing below " + t->name + " (." + s.name + ")", false;
             }
@@ -457,6 +450,30 @@ bool Walk(Engine& engine, const std::string& path, Node& node, std::string& erro
 }
 
 nlohmann::json Dump(void* ptr, const TypeInfo* t, int depth);
+
+nlohmann::json FromJsonValue(const JsonValue& v) {
+    switch (v.type()) {
+    case JsonValue::Type::Null:
+        return nullptr;
+    case JsonValue::Type::Bool:
+        return v.Bool();
+    case JsonValue::Type::Number:
+        return v.IsInteger() ? nlohmann::json(v.Integer()) : nlohmann::json(v.Number());
+    case JsonValue::Type::String:
+        return v.String();
+    case JsonValue::Type::Array: {
+        nlohmann::json a = nlohmann::json::array();
+        for (const JsonValue& x : v.Items()) a.push_back(FromJsonValue(x));
+        return a;
+    }
+    case JsonValue::Type::Object: {
+        nlohmann::json o = nlohmann::json::object();
+        for (auto&& [k, x] : v.Members()) o[k] = FromJsonValue(x);
+        return o;
+    }
+    }
+    return nullptr;
+}
 
 nlohmann::json DumpComponent(Component* c, int depth) {
     nlohmann::json j = nlohmann::json::object();
@@ -483,6 +500,9 @@ nlohmann::json DumpObject(GameObject* o, int depth) {
     if (o->text) j["text"] = o->text->text;
     if (o->slider) j["value"] = o->slider->value;
     if (o->animator) j["animation"] = o->animator->current;
+    // Every widget with all its authored properties.
+    for (const WidgetType* w : WidgetTypes())
+        if (void* widget = w->get(*o)) j["widgets"][w->key] = Dump(widget, w->type, depth + 1);
     nlohmann::json comps = nlohmann::json::array();
     for (const auto& c : o->components())
         if (!c->removed()) comps.push_back(c->TypeName());
@@ -504,10 +524,22 @@ nlohmann::json Dump(void* ptr, const TypeInfo* t, int depth) {
         return *static_cast<bool*>(ptr);
     case Kind::String:
         return *static_cast<std::string*>(ptr);
+    case Kind::Vec2: {
+        Vec2 v = *static_cast<Vec2*>(ptr);
+        return {v.x, v.y};
+    }
     case Kind::Vec3: {
         Vec3 v = *static_cast<Vec3*>(ptr);
         return {v.x, v.y, v.z};
     }
+    case Kind::Map: {
+        nlohmann::json j = nlohmann::json::object();
+        for (size_t i = 0; i < t->size(ptr); ++i)
+            j[t->keyAt(ptr, i)] = Dump(t->valueAt(ptr, i), t->elem, depth + 1);
+        return j;
+    }
+    case Kind::Custom:
+        return FromJsonValue(t->toJson(ptr));
     case Kind::Color: {
         Color c = *static_cast<Color*>(ptr);
         return {c.r, c.g, c.b, c.a};
@@ -603,7 +635,7 @@ bool GetPath(Engine& engine, const std::string& path, PathValue& out, std::strin
                 out.kind = PathValue::Kind::Object, out.s = c->gameObject()->Path();
             return true;
         }
-        Leaf leaf = FieldLeaf(node.ptr, node.type, path.substr(path.find_last_of('.') + 1));
+        Leaf leaf = FieldLeaf(node.ptr, node.type);
         if (!leaf.get) return error = path + " is a " + node.type->name + "; use dump", false;
         out = leaf.get();
         return true;
@@ -617,9 +649,7 @@ bool SetPath(Engine& engine, const std::string& path, const std::string& value, 
     if (!Walk(engine, path, node, error)) return false;
     if (node.t == Node::T::Absent) return error = path + " is absent", false;
     if (node.t == Node::T::Manager) return error = path + " is a manager", false;
-    Leaf leaf = node.t == Node::T::Field && node.type
-                    ? FieldLeaf(node.ptr, node.type, path.substr(path.find_last_of('.') + 1))
-                    : node.leaf;
+    Leaf leaf = node.t == Node::T::Field && node.type ? FieldLeaf(node.ptr, node.type) : node.leaf;
     if (node.t == Node::T::Field && node.type && node.type->kind == Kind::Object) {
         GameObject** slot = static_cast<GameObject**>(node.ptr);
         if (value == "none") return *slot = nullptr, true;

@@ -16,31 +16,24 @@ SO_ENUM(EnumMusic, SO_ENUM_MUSIC)
     X(ACHEIVMENT, 1)                                                                                         \
     X(FROM_PARAMETER, 2)                                                                                     \
     X(NONE, 3)                                                                                               \
-    X(GAMEPLAY_CLICK, 4) X(COOKER_DONE, 5) X(COOKER_BURNED, 6) X(ORDER_CART_OPEN, 7) X(CUSTOMER_SERVED, 8)   \
-        X(LEVEL_START, 9) X(LEVEL_COMPLETE, 10) X(LEVEL_FAIL, 11) X(TRASH_BIN, 12) X(REFUSED, 13)            \
-            X(WALK_OUT, 14) X(DIAMOND, 15) X(STAR, 16)
+    X(GAMEPLAY_CLICK, 4)                                                                                     \
+    X(COOKER_DONE, 5) X(COOKER_BURNED, 6) X(ORDER_CART_OPEN, 7) X(CUSTOMER_SERVED, 8) X(LEVEL_START, 9)      \
+        X(LEVEL_COMPLETE, 10) X(LEVEL_FAIL, 11) X(TRASH_BIN, 12) X(REFUSED, 13) X(WALK_OUT, 14)              \
+            X(DIAMOND, 15) X(STAR, 16)
 SO_ENUM(EnumSounds, SO_ENUM_SOUNDS)
 
 struct MusicContainer {
     EnumMusic m_Type{};
     std::string m_Music; // clip name under content/audio
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_Type", m_Type);
-        v("m_Music", m_Music);
-    }
+    SO_FIELDS(m_Type, m_Music)
 };
 
 struct SoundsContainer {
     EnumSounds m_Type{};
     std::string m_Sound;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_Type", m_Type);
-        v("m_Sound", m_Sound);
-    }
+    SO_FIELDS(m_Type, m_Sound)
 };
 
 class UIManager;
@@ -58,16 +51,8 @@ public:
     AudioChannel* m_SoundSourceCustomers = nullptr;
     AudioChannel* m_SoundSourceLevelSounds = nullptr;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_Musics", m_Musics);
-        v("m_Sounds", m_Sounds);
-        v("m_MusicSource", m_MusicSource);
-        v("m_SoundSourceCookerDone", m_SoundSourceCookerDone);
-        v("m_SoundSourceGamplayClick", m_SoundSourceGamplayClick);
-        v("m_SoundSourceCustomers", m_SoundSourceCustomers);
-        v("m_SoundSourceLevelSounds", m_SoundSourceLevelSounds);
-    }
+    SO_FIELDS(m_Musics, m_Sounds, m_MusicSource, m_SoundSourceCookerDone, m_SoundSourceGamplayClick,
+              m_SoundSourceCustomers, m_SoundSourceLevelSounds)
 
     const std::vector<Operation>* Operations() const override;
 

@@ -11,10 +11,7 @@ class Ticker : public Component {
     SO_COMPONENT(Ticker)
 public:
     float m_Timer = 0;
-    template <class V>
-    void Reflect(V& v) {
-        v("m_Timer", m_Timer);
-    }
+    SO_FIELDS(m_Timer)
     void Update() override {
         m_Timer += Time::deltaTime();
         if (m_Timer > 1) m_Timer = 0;

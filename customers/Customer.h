@@ -31,24 +31,9 @@ public:
     GameObject* m_ImgDiamondOrderCart = nullptr;
     bool m_PlayOnceHappy = false;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_Id", m_Id);
-        v("m_Index", m_Index);
-        v("m_Order", m_Order);
-        v("m_WaitingTimeMax", m_WaitingTimeMax);
-        v("m_WaitingTimer", m_WaitingTimer);
-        v("m_WalkSpeed", m_WalkSpeed);
-        v("m_Animator", m_Animator);
-        v("m_CustomerState", m_CustomerState);
-        v("m_OrderPointIndex", m_OrderPointIndex);
-        v("m_OrderCartObj", m_OrderCartObj);
-        v("m_LerpMoveValue", m_LerpMoveValue);
-        v("m_ImgTimer", m_ImgTimer);
-        v("m_ImgTimerSprite", m_ImgTimerSprite);
-        v("m_ImgDiamondOrderCart", m_ImgDiamondOrderCart);
-        v("m_PlayOnceHappy", m_PlayOnceHappy);
-    }
+    SO_FIELDS(m_Id, m_Index, m_Order, m_WaitingTimeMax, m_WaitingTimer, m_WalkSpeed, m_Animator,
+              m_CustomerState, m_OrderPointIndex, m_OrderCartObj, m_LerpMoveValue, m_ImgTimer,
+              m_ImgTimerSprite, m_ImgDiamondOrderCart, m_PlayOnceHappy)
 
     void Start() override;
     void Update() override;

@@ -13,12 +13,7 @@ struct customerPositions {
     Vec3 m_OrderPos;
     bool m_IsVacant = false;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_StartPos", m_StartPos);
-        v("m_OrderPos", m_OrderPos);
-        v("m_IsVacant", m_IsVacant);
-    }
+    SO_FIELDS(m_StartPos, m_OrderPos, m_IsVacant)
 };
 
 class CustomersManager : public Component {
@@ -33,15 +28,8 @@ public:
     std::vector<GameObject*> objEmpty;
     std::vector<GameObject*> objDiamondsList;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_CustomersOrderPoints", m_CustomersOrderPoints);
-        v("m_Customers", m_Customers);
-        v("m_TotalActiveCustomers", m_TotalActiveCustomers);
-        v("m_CustomerGenrationTimer", m_CustomerGenrationTimer);
-        v("objEmpty", objEmpty);
-        v("objDiamondsList", objDiamondsList);
-    }
+    SO_FIELDS(m_CustomersOrderPoints, m_Customers, m_TotalActiveCustomers, m_CustomerGenrationTimer, objEmpty,
+              objDiamondsList)
 
     void Start() override;
     void Update() override;

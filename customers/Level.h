@@ -25,20 +25,9 @@ struct Level {
     Order m_OrdersChoiceTutorial;
     bool m_TutorialShown = false;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_TimeToCompleteLevel", m_TimeToCompleteLevel);
-        v("m_TotalNumberofCustomersToCome", m_TotalNumberofCustomersToCome);
-        v("m_MaxNumberOfCustomersAtATime", m_MaxNumberOfCustomersAtATime);
-        v("m_MaxNumberOfItemsPerCustomer", m_MaxNumberOfItemsPerCustomer);
-        v("m_NumberOfCustomersCanBeMissed", m_NumberOfCustomersCanBeMissed);
-        v("m_TimeGapBetweenCustomerGeneration", m_TimeGapBetweenCustomerGeneration);
-        v("m_CustomersToServed", m_CustomersToServed);
-        v("m_LevelTask", m_LevelTask);
-        v("m_ExcludedFoodAndIngredients", m_ExcludedFoodAndIngredients);
-        v("m_LevelNo", m_LevelNo);
-        v("m_tutorialObjects", m_tutorialObjects);
-        v("m_OrdersChoiceTutorial", m_OrdersChoiceTutorial);
-        v("m_TutorialShown", m_TutorialShown);
-    }
+    SO_FIELDS(m_TimeToCompleteLevel, m_TotalNumberofCustomersToCome, m_MaxNumberOfCustomersAtATime,
+              m_MaxNumberOfItemsPerCustomer, m_NumberOfCustomersCanBeMissed,
+              m_TimeGapBetweenCustomerGeneration, m_CustomersToServed, m_LevelTask,
+              m_ExcludedFoodAndIngredients, m_LevelNo, m_tutorialObjects, m_OrdersChoiceTutorial,
+              m_TutorialShown)
 };

@@ -19,16 +19,8 @@ public:
     // Customers who stormed off this level, whatever its task (the grade counts them).
     int32_t m_CustomersWalkedOut = 0;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_LevelTimeCounter", m_LevelTimeCounter);
-        v("m_CustomersGenerated", m_CustomersGenerated);
-        v("m_CustomersMissed", m_CustomersMissed);
-        v("m_CustomersServed", m_CustomersServed);
-        v("m_DiamondsEarned", m_DiamondsEarned);
-        v("secTmpforDelay", secTmpforDelay);
-        v("m_CustomersWalkedOut", m_CustomersWalkedOut);
-    }
+    SO_FIELDS(m_LevelTimeCounter, m_CustomersGenerated, m_CustomersMissed, m_CustomersServed,
+              m_DiamondsEarned, secTmpforDelay, m_CustomersWalkedOut)
 
     void Update() override;
     const std::vector<Operation>* Operations() const override;

@@ -14,15 +14,7 @@ public:
     EnumRestaurantNames m_RestaurnatName{};
     Vec3 m_Scale;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_EnumInputType", m_EnumInputType);
-        v("m_EnumClickID", m_EnumClickID);
-        v("m_FoodItemType", m_FoodItemType);
-        v("m_EnumIngredientType", m_EnumIngredientType);
-        v("m_RestaurnatName", m_RestaurnatName);
-        v("m_Scale", m_Scale);
-    }
+    SO_FIELDS(m_EnumInputType, m_EnumClickID, m_FoodItemType, m_EnumIngredientType, m_RestaurnatName, m_Scale)
 
     void Start() override;
     // The tap procedure.

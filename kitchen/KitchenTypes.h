@@ -20,17 +20,8 @@ struct Ingredient {
     EnumFoodItems m_BelongsToFood{};
     GameObject* m_ImgToppingOnCounter = nullptr;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_Ingredient", m_Ingredient);
-        v("m_TimeToCook", m_TimeToCook);
-        v("m_ImgFoodItem", m_ImgFoodItem);
-        v("m_MustToHave", m_MustToHave);
-        v("m_ID", m_ID);
-        v("m_TimeToBurnOrMelt", m_TimeToBurnOrMelt);
-        v("m_BelongsToFood", m_BelongsToFood);
-        v("m_ImgToppingOnCounter", m_ImgToppingOnCounter);
-    }
+    SO_FIELDS(m_Ingredient, m_TimeToCook, m_ImgFoodItem, m_MustToHave, m_ID, m_TimeToBurnOrMelt,
+              m_BelongsToFood, m_ImgToppingOnCounter)
 };
 
 struct FoodItem {
@@ -38,41 +29,26 @@ struct FoodItem {
     SharedList<Ingredient> m_Ingredients;
     GameObject* m_FoodRelatedObjectsInUI = nullptr;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_Name", m_Name);
-        v("m_Ingredients", m_Ingredients);
-        v("m_FoodRelatedObjectsInUI", m_FoodRelatedObjectsInUI);
-    }
+    SO_FIELDS(m_Name, m_Ingredients, m_FoodRelatedObjectsInUI)
 };
 
 struct Order {
     SharedList<FoodItem> m_FoodItems;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_FoodItems", m_FoodItems);
-    }
+    SO_FIELDS(m_FoodItems)
 };
 
 struct OpeningIngredient {
     EnumIngredients m_OpeningIngredient{};
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_OpeningIngredient", m_OpeningIngredient);
-    }
+    SO_FIELDS(m_OpeningIngredient)
 };
 
 struct FoodItemsAndIngredients {
     SharedList<EnumFoodItems> m_FoodItems;
     SharedList<EnumIngredients> m_Ingredients;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_FoodItems", m_FoodItems);
-        v("m_Ingredients", m_Ingredients);
-    }
+    SO_FIELDS(m_FoodItems, m_Ingredients)
 };
 
 struct Upgrades {
@@ -82,14 +58,7 @@ struct Upgrades {
     enumInputTypes m_UpgradeType{};
     EnumUpgradeID UpgradeID{};
 
-    template <class V>
-    void Reflect(V& v) {
-        v("UpgradeUIIndexID", UpgradeUIIndexID);
-        v("image", image);
-        v("Price", Price);
-        v("m_UpgradeType", m_UpgradeType);
-        v("UpgradeID", UpgradeID);
-    }
+    SO_FIELDS(UpgradeUIIndexID, image, Price, m_UpgradeType, UpgradeID)
 };
 
 // A dish on the counter: assembles one food item and is served by tapping it.
@@ -104,18 +73,8 @@ struct FoodContainer {
     float m_LastClickTime = 0;
     EnumUpgradeID m_UpgradeID{};
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_FoodItem", m_FoodItem);
-        v("m_ContainerImage", m_ContainerImage);
-        v("m_Islocked", m_Islocked);
-        v("m_Position", m_Position);
-        v("m_Scale", m_Scale);
-        v("m_enumClickId", m_enumClickId);
-        v("m_OpeningIngredientList", m_OpeningIngredientList);
-        v("m_LastClickTime", m_LastClickTime);
-        v("m_UpgradeID", m_UpgradeID);
-    }
+    SO_FIELDS(m_FoodItem, m_ContainerImage, m_Islocked, m_Position, m_Scale, m_enumClickId,
+              m_OpeningIngredientList, m_LastClickTime, m_UpgradeID)
 };
 
 // A cooking station.
@@ -140,28 +99,10 @@ struct Cooker {
     bool m_IsAutoCook = false;
     EnumUpgradeID m_UpgradeID{};
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_IngredientProperties", m_IngredientProperties);
-        v("m_ImageIdle", m_ImageIdle);
-        v("m_ImageUnCooked", m_ImageUnCooked);
-        v("m_ImageCooked", m_ImageCooked);
-        v("m_ImageBurning", m_ImageBurning);
-        v("m_ImageBurned", m_ImageBurned);
-        v("m_ImageTimer", m_ImageTimer);
-        v("m_ImageBurningTimer", m_ImageBurningTimer);
-        v("m_ImageLock", m_ImageLock);
-        v("m_Islocked", m_Islocked);
-        v("m_Timer", m_Timer);
-        v("m_Position", m_Position);
-        v("m_Scale", m_Scale);
-        v("m_CookerState", m_CookerState);
-        v("m_CookerMachine", m_CookerMachine);
-        v("m_EnumIngredient", m_EnumIngredient);
-        v("m_LastClickTime", m_LastClickTime);
-        v("m_IsAutoCook", m_IsAutoCook);
-        v("m_UpgradeID", m_UpgradeID);
-    }
+    SO_FIELDS(m_IngredientProperties, m_ImageIdle, m_ImageUnCooked, m_ImageCooked, m_ImageBurning,
+              m_ImageBurned, m_ImageTimer, m_ImageBurningTimer, m_ImageLock, m_Islocked, m_Timer, m_Position,
+              m_Scale, m_CookerState, m_CookerMachine, m_EnumIngredient, m_LastClickTime, m_IsAutoCook,
+              m_UpgradeID)
 };
 
 struct DrinkMachine {
@@ -180,23 +121,9 @@ struct DrinkMachine {
     EnumIngredients m_EnumIngredient{};
     EnumUpgradeID m_UpgradeID{};
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_IngredientProperties", m_IngredientProperties);
-        v("m_ImageIdle", m_ImageIdle);
-        v("m_ImageFilling", m_ImageFilling);
-        v("m_ImageFilled", m_ImageFilled);
-        v("m_ImageTimer", m_ImageTimer);
-        v("m_ImageLock", m_ImageLock);
-        v("m_Islocked", m_Islocked);
-        v("m_Timer", m_Timer);
-        v("m_Position", m_Position);
-        v("m_Scale", m_Scale);
-        v("m_MachineState", m_MachineState);
-        v("m_DrinkMachine", m_DrinkMachine);
-        v("m_EnumIngredient", m_EnumIngredient);
-        v("m_UpgradeID", m_UpgradeID);
-    }
+    SO_FIELDS(m_IngredientProperties, m_ImageIdle, m_ImageFilling, m_ImageFilled, m_ImageTimer, m_ImageLock,
+              m_Islocked, m_Timer, m_Position, m_Scale, m_MachineState, m_DrinkMachine, m_EnumIngredient,
+              m_UpgradeID)
 };
 
 // One row of the upgrades screen.
@@ -207,12 +134,5 @@ struct UpgradeUI {
     GameObject* Price = nullptr;
     GameObject* MaximumUpgraded = nullptr;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("UpgradeIndexID", UpgradeIndexID);
-        v("m_PackageContetnobj", m_PackageContetnobj);
-        v("ImgUpgradeItem", ImgUpgradeItem);
-        v("Price", Price);
-        v("MaximumUpgraded", MaximumUpgraded);
-    }
+    SO_FIELDS(UpgradeIndexID, m_PackageContetnobj, ImgUpgradeItem, Price, MaximumUpgraded)
 };

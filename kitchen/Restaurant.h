@@ -26,22 +26,9 @@ public:
     std::vector<Upgrades> m_Upgrades;
     GameObject* m_TrashCan = nullptr;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_ResturantName", m_ResturantName);
-        v("m_OrdersChoice", m_OrdersChoice);
-        v("m_Levels", m_Levels);
-        v("m_SelectedLevel", m_SelectedLevel);
-        v("m_FoodContainersReady", m_FoodContainersReady);
-        v("m_Cookers", m_Cookers);
-        v("m_DrinkMachines", m_DrinkMachines);
-        v("m_LevelsUnlocked", m_LevelsUnlocked);
-        v("m_Islocked", m_Islocked);
-        v("m_ImgRestaurantLevelPage", m_ImgRestaurantLevelPage);
-        v("m_ImgRestaurantSelectionMenuBtn", m_ImgRestaurantSelectionMenuBtn);
-        v("m_Upgrades", m_Upgrades);
-        v("m_TrashCan", m_TrashCan);
-    }
+    SO_FIELDS(m_ResturantName, m_OrdersChoice, m_Levels, m_SelectedLevel, m_FoodContainersReady, m_Cookers,
+              m_DrinkMachines, m_LevelsUnlocked, m_Islocked, m_ImgRestaurantLevelPage,
+              m_ImgRestaurantSelectionMenuBtn, m_Upgrades, m_TrashCan)
 
     void Start() override;
     void Update() override;

@@ -20,14 +20,8 @@ public:
     GameObject* m_BurningTimerTemplate = nullptr;
     GameObject* m_MeltingTimerTemplate = nullptr;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_Resturants", m_Resturants);
-        v("m_selectedRestaurant", m_selectedRestaurant);
-        v("m_CookingTimerTemplate", m_CookingTimerTemplate);
-        v("m_BurningTimerTemplate", m_BurningTimerTemplate);
-        v("m_MeltingTimerTemplate", m_MeltingTimerTemplate);
-    }
+    SO_FIELDS(m_Resturants, m_selectedRestaurant, m_CookingTimerTemplate, m_BurningTimerTemplate,
+              m_MeltingTimerTemplate)
 
     const std::vector<Operation>* Operations() const override;
 

@@ -42,16 +42,11 @@ private:
 class AudioChannel : public Component {
     SO_COMPONENT(AudioChannel)
 public:
-    std::string clip; // empty: no clip
+    NameOrNone clip; // empty: no clip
     float volume = 1;
     bool loop = false;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("clip", clip);
-        v("volume", volume);
-        v("loop", loop);
-    }
+    SO_FIELDS(clip, volume, loop)
 
     void SetClip(const std::string& name); // stops the channel's own clip when it changes
     void SetVolume(float v);

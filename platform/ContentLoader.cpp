@@ -3,6 +3,7 @@
 #include "platform/Audio.h"
 #include "platform/Json.h"
 #include "platform/Scene.h"
+#include "platform/WidgetTypes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -33,13 +34,15 @@ struct SceneContent::Data {
 SceneContent::SceneContent() : data_(std::make_unique<Data>()) {}
 SceneContent::~SceneContent() = default;
 
+ComponentRegistry::ComponentRegistry() { Add<AudioChannel>(); }
+
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& type) const {
     auto it = factories_.find(type);
     return it == factories_.end() ? nullptr : it->second();
 }
 
 namespace {
-void Fail(const std::string& file, const std::string& path, const std::string& what) {
+[[noreturn]] void Fail(const std::string& file, const std::string& path, const std::string& what) {
     throw BadContent(file + ": " + path + ": " + what);
 }
 
@@ -67,6 +70,10 @@ json ResolveLike(const json& obj, const std::map<std::string, json>& defs, const
     own.Erase("like");
     return Merge(ResolveLike(it->second, defs, file, path, depth + 1), own);
 }
+
+// Objects nest at most this deep (the shipped scene: under 10), so that building never runs
+// out of stack.
+constexpr size_t kMaxObjectDepth = 64;
 
 struct Builder {
     Scene& scene;
@@ -127,85 +134,32 @@ struct Builder {
         if (!v.IsBool()) Fail(file, path, "expected true or false, got " + Describe(v));
         return v.Bool();
     }
-    void CheckKeys(const json& v, const std::string& path, std::initializer_list<const char*> allowed) {
+    // The keys an object takes besides its transform's and its widgets'.
+    static constexpr const char* kObjectKeys[] = {"name", "active", "canvas", "components", "children"};
+
+    void CheckObjectKeys(const json& v, const std::string& path) {
         if (!v.IsObject()) Fail(file, path, "expected an object, got " + Describe(v));
-        for (auto&& [k, _] : v.Members()) {
+        std::vector<std::string> allowed(std::begin(kObjectKeys), std::end(kObjectKeys));
+        static GameObject probe;
+        TransformType()->forEachField(&probe,
+                                      [&](const char* n, void*, const TypeInfo*) { allowed.push_back(n); });
+        for (const WidgetType* w : WidgetTypes()) allowed.push_back(w->key);
+        for (const std::string& k : v.Keys()) {
             bool ok = false;
-            for (const char* a : allowed) ok = ok || k == a;
+            for (const std::string& a : allowed) ok = ok || k == a;
             if (!ok) {
                 std::string list;
-                for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+                for (const std::string& a : allowed) list += (list.empty() ? "" : ", ") + a;
                 Fail(file, path + "." + k, "unknown key; expected one of " + list);
             }
         }
     }
 
-    std::vector<Binding> Bindings(const json& v, const std::string& path) {
-        if (!v.IsArray()) Fail(file, path, "expected a list of calls, got " + Describe(v));
-        std::vector<Binding> out;
-        for (size_t i = 0; i < v.size(); ++i) {
-            std::string p = path + "[" + std::to_string(i) + "]";
-            CheckKeys(v[i], p, {"call", "arg", "text"});
-            if (!v[i].Has("call")) Fail(file, p + ".call", "expected \"Class.Operation\"");
-            Binding b;
-            b.target = Text(v[i].At("call"), p + ".call");
-            if (b.target.find('.') == std::string::npos)
-                Fail(file, p + ".call", "expected \"Class.Operation\"");
-            if (v[i].Has("arg")) {
-                const json& a = v[i].At("arg");
-                if (a.IsInteger())
-                    b.arg = std::to_string(a.Integer());
-                else if (a.IsBool())
-                    b.arg = a.Bool() ? "1" : "0";
-                else
-                    b.arg = Text(a, p + ".arg");
-            }
-            if (v[i].Has("text")) b.text = Text(v[i].At("text"), p + ".text");
-            out.push_back(std::move(b));
-        }
-        return out;
-    }
-
-    void SpriteOf(Sprite& s, const json& v, const std::string& path) {
-        CheckKeys(v, path,
-                  {"picture", "size", "pivot", "sortingOrder", "color", "material", "shape", "ringWidth",
-                   "collider", "raycastTarget", "preserveAspect"});
-        if (v.Has("picture")) s.picture = Text(v.At("picture"), path + ".picture");
-        if (v.Has("size")) s.size = Pair(v.At("size"), path + ".size");
-        if (v.Has("pivot")) s.pivot = Pair(v.At("pivot"), path + ".pivot");
-        if (v.Has("sortingOrder")) {
-            s.sortingOrder = Int(v.At("sortingOrder"), path + ".sortingOrder");
-        }
-        if (v.Has("color")) s.color = ColorOf(v.At("color"), path + ".color");
-        if (v.Has("material")) {
-            if (!v.At("material").IsObject()) Fail(file, path + ".material", "expected {\"_Param\": number}");
-            for (auto&& [k, x] : v.At("material").Members())
-                s.material->Set(k, Number(x, path + ".material." + k));
-        }
-        if (v.Has("shape")) {
-            std::string shape = Text(v.At("shape"), path + ".shape");
-            if (shape == "picture")
-                s.shape = SpriteShape::Picture;
-            else if (shape == "ring")
-                s.shape = SpriteShape::Ring;
-            else if (shape == "rect")
-                s.shape = SpriteShape::Rect;
-            else
-                Fail(file, path + ".shape",
-                     "expected one of picture, ring, rect, got " + Describe(v.At("shape")));
-        }
-        if (v.Has("ringWidth")) s.ringWidth = Number(v.At("ringWidth"), path + ".ringWidth");
-        if (v.Has("collider")) s.collider = Flag(v.At("collider"), path + ".collider");
-        if (v.Has("raycastTarget")) s.raycastTarget = Flag(v.At("raycastTarget"), path + ".raycastTarget");
-        if (v.Has("preserveAspect"))
-            s.preserveAspect = Flag(v.At("preserveAspect"), path + ".preserveAspect");
-    }
-
-    GameObject* Object(const json& raw, GameObject* parent, const std::string& path) {
+    GameObject* Object(const json& raw, GameObject* parent, const std::string& path, size_t depth) {
+        if (depth > kMaxObjectDepth)
+            Fail(file, path, "expected objects nested at most " + std::to_string(kMaxObjectDepth) + " deep");
         json v = ResolveLike(raw, defs, file, path);
-        CheckKeys(v, path,
-                  {"name", "active", "position", "scale", "rotation", "ui", "canvas", "sprite", "image",
-                   "text", "slider", "button", "animator", "camera", "components", "children"});
+        CheckObjectKeys(v, path);
         if (!v.Has("name")) Fail(file, path + ".name", "expected the object's name");
         std::string name = Text(v.At("name"), path + ".name");
         if (name.empty() || name.find('/') != std::string::npos)
@@ -215,121 +169,48 @@ struct Builder {
                 Fail(file, path + ".name", "expected a name unique among its siblings");
         GameObject* o = scene.CreateObject(name, parent);
         if (v.Has("active")) o->SetActive(Flag(v.At("active"), path + ".active"));
-        if (v.Has("position")) o->localPosition = Triple(v.At("position"), path + ".position");
-        if (v.Has("scale")) o->localScale = Triple(v.At("scale"), path + ".scale");
-        if (v.Has("rotation")) {
-            const json& r = v.At("rotation");
-            o->localRotation =
-                r.IsNumber() ? Vec3{0, 0, Number(r, path + ".rotation")} : Triple(r, path + ".rotation");
-        }
+
+        // The transform: its fields sit among the object's own keys; a rotation may be one angle.
+        TransformType()->forEachField(o, [&](const char* n, void* f, const TypeInfo* ft) {
+            const json* x = v.Find(n);
+            if (!x) return;
+            if (ft->kind == Kind::Vec3 && x->IsNumber())
+                *static_cast<Vec3*>(f) = {0, 0, Number(*x, path + "." + n)};
+            else
+                Value(*x, f, ft, o, path + "." + n);
+        });
+
         bool canvas = v.Has("canvas") && Flag(v.At("canvas"), path + ".canvas");
         if (canvas && parent) Fail(file, path + ".canvas", "expected the canvas to be a root object");
         o->isUI = canvas || (parent && parent->isUI) || v.Has("ui");
-        if (v.Has("ui")) {
-            if (!o->isUI || !parent || !parent->isUI)
-                Fail(file, path + ".ui", "expected UI elements to be placed under the canvas");
-            CheckKeys(v.At("ui"), path + ".ui", {"anchor", "size", "stretchWidth", "stretchHeight", "mask"});
-            if (v.At("ui").Has("stretchWidth"))
-                o->stretchWidth = Flag(v.At("ui").At("stretchWidth"), path + ".ui.stretchWidth");
-            if (v.At("ui").Has("stretchHeight"))
-                o->stretchHeight = Flag(v.At("ui").At("stretchHeight"), path + ".ui.stretchHeight");
-            if (v.At("ui").Has("mask")) o->masksChildren = Flag(v.At("ui").At("mask"), path + ".ui.mask");
-            if (v.At("ui").Has("anchor")) o->anchor = Pair(v.At("ui").At("anchor"), path + ".ui.anchor");
-            if (v.At("ui").Has("size")) o->rectSize = Pair(v.At("ui").At("size"), path + ".ui.size");
+        if (v.Has("ui") && (!parent || !parent->isUI))
+            Fail(file, path + ".ui", "expected UI elements to be placed under the canvas");
+
+        for (const WidgetType* w : WidgetTypes()) {
+            const json* wv = v.Find(w->key);
+            if (!wv) continue;
+            std::string p = path + "." + w->key;
+            if (w->where == WidgetType::Where::World && o->isUI)
+                Fail(file, p,
+                     std::string("expected an object outside the canvas for \"") + w->key + "\"" +
+                         (o->isUI && std::string(w->key) == "sprite" ? " (UI elements take \"image\")" : ""));
+            if (w->where == WidgetType::Where::UI && !o->isUI)
+                Fail(file, p,
+                     std::string("expected a UI element under the canvas for \"") + w->key + "\"" +
+                         (std::string(w->key) == "image" ? " (objects outside it take \"sprite\")" : ""));
+            void* widget = w->add(*o);
+            Fields(*wv, widget, w->type, o, p);
+            std::string field;
+            if (const char* what = w->check ? w->check(widget, field) : nullptr)
+                Fail(file, p + "." + field, what);
         }
-        if (v.Has("sprite")) {
-            if (o->isUI) Fail(file, path + ".sprite", "expected \"image\" for a UI element");
-            o->sprite = std::make_unique<Sprite>();
-            SpriteOf(*o->sprite, v.At("sprite"), path + ".sprite");
-        }
-        if (v.Has("image")) {
-            if (!o->isUI) Fail(file, path + ".image", "expected \"sprite\" for an object outside the canvas");
-            o->sprite = std::make_unique<Sprite>();
-            SpriteOf(*o->sprite, v.At("image"), path + ".image");
-        }
-        if (v.Has("text")) {
-            if (!o->isUI) Fail(file, path + ".text", "expected texts on UI elements under the canvas");
-            const json& t = v.At("text");
-            std::string p = path + ".text";
-            CheckKeys(t, p, {"text", "fontSize", "color", "bold", "align", "outline"});
-            o->text = std::make_unique<UIText>();
-            if (t.Has("text")) o->text->text = Text(t.At("text"), p + ".text");
-            if (t.Has("fontSize")) o->text->fontSize = Number(t.At("fontSize"), p + ".fontSize");
-            if (t.Has("color")) o->text->color = ColorOf(t.At("color"), p + ".color");
-            if (t.Has("outline")) o->text->outline = ColorOf(t.At("outline"), p + ".outline");
-            if (t.Has("bold")) o->text->bold = Flag(t.At("bold"), p + ".bold");
-            if (t.Has("align")) {
-                std::string a = Text(t.At("align"), p + ".align");
-                if (a == "left")
-                    o->text->align = UIText::Align::Left;
-                else if (a == "center")
-                    o->text->align = UIText::Align::Center;
-                else if (a == "right")
-                    o->text->align = UIText::Align::Right;
-                else
-                    Fail(file, p + ".align",
-                         "expected one of left, center, right, got " + Describe(t.At("align")));
-            }
-        }
-        if (v.Has("slider")) {
-            if (!o->isUI) Fail(file, path + ".slider", "expected sliders on UI elements under the canvas");
-            const json& s = v.At("slider");
-            std::string p = path + ".slider";
-            CheckKeys(s, p, {"value", "min", "max", "track", "fill", "knob", "onValueChanged"});
-            o->slider = std::make_unique<Slider>();
-            if (s.Has("value")) o->slider->value = Number(s.At("value"), p + ".value");
-            if (s.Has("min")) o->slider->minValue = Number(s.At("min"), p + ".min");
-            if (s.Has("max")) o->slider->maxValue = Number(s.At("max"), p + ".max");
-            if (s.Has("track")) o->slider->track = Text(s.At("track"), p + ".track");
-            if (s.Has("fill")) o->slider->fill = Text(s.At("fill"), p + ".fill");
-            if (s.Has("knob")) o->slider->knob = Text(s.At("knob"), p + ".knob");
-            if (s.Has("onValueChanged"))
-                o->slider->onValueChanged = Bindings(s.At("onValueChanged"), p + ".onValueChanged");
-        }
-        if (v.Has("button")) {
-            if (!o->isUI) Fail(file, path + ".button", "expected buttons on UI elements under the canvas");
-            const json& b = v.At("button");
-            CheckKeys(b, path + ".button", {"onClick", "interactable"});
-            o->button = std::make_unique<Button>();
-            if (b.Has("onClick")) o->button->onClick = Bindings(b.At("onClick"), path + ".button.onClick");
-            if (b.Has("interactable"))
-                o->button->interactable = Flag(b.At("interactable"), path + ".button.interactable");
-        }
-        if (v.Has("animator")) {
-            const json& a = v.At("animator");
-            std::string p = path + ".animator";
-            CheckKeys(a, p, {"states", "play"});
-            o->animator = std::make_unique<Animator>();
-            if (a.Has("states")) {
-                if (!a.At("states").IsObject()) Fail(file, p + ".states", "expected {\"State\": {...}}");
-                for (auto&& [state, sv] : a.At("states").Members()) {
-                    std::string sp = p + ".states." + state;
-                    CheckKeys(sv, sp, {"frames", "fps"});
-                    AnimationState st;
-                    if (!sv.Has("frames") || !sv.At("frames").IsArray() || sv.At("frames").empty())
-                        Fail(file, sp + ".frames", "expected a list of pictures");
-                    for (size_t i = 0; i < sv.At("frames").size(); ++i)
-                        st.frames.push_back(
-                            Text(sv.At("frames")[i], sp + ".frames[" + std::to_string(i) + "]"));
-                    if (sv.Has("fps")) st.fps = Number(sv.At("fps"), sp + ".fps");
-                    o->animator->states[state] = st;
-                }
-            }
-            if (a.Has("play")) {
-                std::string state = Text(a.At("play"), p + ".play");
-                if (!o->animator->states.count(state)) Fail(file, p + ".play", "expected one of the states");
-                o->animator->Play(state);
-            }
-            if (!o->sprite) Fail(file, p, "expected a sprite or image on the object to animate");
+        if (o->animator) {
+            if (!o->sprite)
+                Fail(file, path + ".animator", "expected a sprite or image on the object to animate");
+            o->animator->time = 0;
             if (const std::string* frame = o->animator->CurrentFrame()) o->sprite->picture = *frame;
         }
-        if (v.Has("camera")) {
-            CheckKeys(v.At("camera"), path + ".camera", {"orthographicSize"});
-            o->camera = std::make_unique<Camera>();
-            if (v.At("camera").Has("orthographicSize"))
-                o->camera->orthographicSize =
-                    Number(v.At("camera").At("orthographicSize"), path + ".camera.orthographicSize");
-        }
+
         if (v.Has("components")) {
             const json& cs = v.At("components");
             if (!cs.IsArray()) Fail(file, path + ".components", "expected a list of components");
@@ -338,9 +219,7 @@ struct Builder {
                 if (!cs[i].IsObject() || !cs[i].Has("type") || !cs[i].At("type").IsString())
                     Fail(file, p + ".type", "expected the component's class name");
                 std::string type = cs[i].At("type").String();
-                std::unique_ptr<Component> c = type == AudioChannel::kTypeName
-                                                   ? std::unique_ptr<Component>(new AudioChannel())
-                                                   : registry.Create(type);
+                std::unique_ptr<Component> c = registry.Create(type);
                 if (!c)
                     Fail(file, p + ".type",
                          "expected a known component class, got " + Describe(cs[i].At("type")));
@@ -354,7 +233,7 @@ struct Builder {
             const json& ch = v.At("children");
             if (!ch.IsArray()) Fail(file, path + ".children", "expected a list of objects");
             for (size_t i = 0; i < ch.size(); ++i)
-                Object(ch[i], o, path + ".children[" + std::to_string(i) + "]");
+                Object(ch[i], o, path + ".children[" + std::to_string(i) + "]", depth + 1);
         }
         return o;
     }
@@ -390,9 +269,23 @@ struct Builder {
         case Kind::String:
             *static_cast<std::string*>(ptr) = Text(v, path);
             break;
+        case Kind::Vec2:
+            *static_cast<Vec2*>(ptr) = Pair(v, path);
+            break;
         case Kind::Vec3:
             *static_cast<Vec3*>(ptr) = Triple(v, path);
             break;
+        case Kind::Map:
+            if (!v.IsObject())
+                Fail(file, path, "expected {\"name\": " + t->elem->name + ", ...}, got " + Describe(v));
+            for (auto&& [key, x] : v.Members())
+                Value(x, t->insert(ptr, key), t->elem, owner, path + "." + key);
+            break;
+        case Kind::Custom: {
+            std::string expected;
+            if (!t->fromJson(v, ptr, expected)) Fail(file, path, expected + ", got " + Describe(v));
+            break;
+        }
         case Kind::Color:
             *static_cast<Color*>(ptr) = ColorOf(v, path);
             break;
@@ -553,7 +446,7 @@ bool SceneContent::Build(Scene& scene, const ComponentRegistry& registry, std::s
         for (const auto& src : data_->sources) {
             b.file = src.file;
             for (size_t i = 0; i < src.objects.size(); ++i)
-                b.Object(src.objects[i], nullptr, "$.objects[" + std::to_string(i) + "]");
+                b.Object(src.objects[i], nullptr, "$.objects[" + std::to_string(i) + "]", 1);
         }
         for (auto& p : b.pending) {
             b.file = p.file;

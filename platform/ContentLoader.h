@@ -13,8 +13,10 @@
 class Component;
 class Scene;
 
+// The component classes content may name; the engine's own (audio channels) are always there.
 class ComponentRegistry {
 public:
+    ComponentRegistry();
     template <class T>
     void Add() {
         factories_[T::kTypeName] = [] { return std::unique_ptr<Component>(new T()); };

@@ -39,6 +39,23 @@ struct EnumInfo {
         return info;                                                                                         \
     }
 
+// The same with names of their own, for enumerations authored in lower case in content:
+// LIST(X) gives X(Member, value, "name").
+#define SO_ENUM_NAMED_MEMBER(name, value, text) name = value,
+#define SO_ENUM_NAMED_ENTRY(name, value, text) {text, value},
+#define SO_NAMED_ENUM(Name, LIST)                                                                            \
+    enum class Name : int32_t { LIST(SO_ENUM_NAMED_MEMBER) };                                                \
+    inline const EnumInfo& EnumInfoOf(Name*) {                                                               \
+        static const EnumInfo info{#Name, {LIST(SO_ENUM_NAMED_ENTRY)}};                                      \
+        return info;                                                                                         \
+    }
+#define SO_NESTED_NAMED_ENUM(Name, LIST)                                                                     \
+    enum class Name : int32_t { LIST(SO_ENUM_NAMED_MEMBER) };                                                \
+    friend const EnumInfo& EnumInfoOf(Name*) {                                                               \
+        static const EnumInfo info{#Name, {LIST(SO_ENUM_NAMED_ENTRY)}};                                      \
+        return info;                                                                                         \
+    }
+
 template <class E>
 concept ReflectedEnum = std::is_enum_v<E> && requires(E* e) {
     { EnumInfoOf(e) } -> std::same_as<const EnumInfo&>;

@@ -27,6 +27,19 @@ float Affine::RotationDegrees() const { return std::atan2(b, a) / kDegToRad; }
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 GameObject::~GameObject() = default;
 
+void* GameObject::FindExtraWidget(const void* kind) const {
+    for (const auto& [k, w] : extraWidgets_)
+        if (k == kind) return w.get();
+    return nullptr;
+}
+
+void* GameObject::SetExtraWidget(const void* kind, std::shared_ptr<void> widget) {
+    for (auto& [k, w] : extraWidgets_)
+        if (k == kind) return (w = std::move(widget)).get();
+    extraWidgets_.emplace_back(kind, std::move(widget));
+    return extraWidgets_.back().second.get();
+}
+
 void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     if (newParent == parent_ && parent_ != nullptr) return;
     for (GameObject* p = newParent; p; p = p->parent_)

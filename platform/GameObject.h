@@ -41,7 +41,7 @@ public:
     bool isUI = false;
     Vec2 anchor{0.5f, 0.5f};
     Vec2 rectSize{100, 100};
-    bool stretchWidth = false; // the rectangle's width follows the parent's (full-width bars and screens)
+    bool stretchWidth = false;  // the rectangle's width follows the parent's (full-width bars and screens)
     bool stretchHeight = false; // the rectangle's height follows the parent's (full-screen panels)
     bool masksChildren = false; // the descendants show and take taps only inside this rectangle
 
@@ -51,6 +51,21 @@ public:
     std::unique_ptr<Button> button;
     std::unique_ptr<Animator> animator;
     std::unique_ptr<Camera> camera;
+
+    // The transform and the UI rectangle as authored (WidgetTypes.h walks them).
+    template <class V>
+    void ReflectTransform(V& v) {
+        v("position", localPosition), v("scale", localScale), v("rotation", localRotation);
+    }
+    template <class V>
+    void ReflectRect(V& v) {
+        v("anchor", anchor), v("size", rectSize), v("stretchWidth", stretchWidth);
+        v("stretchHeight", stretchHeight), v("mask", masksChildren);
+    }
+
+    // Widgets of kinds added with RegisterWidget, by their kind.
+    void* FindExtraWidget(const void* kind) const;
+    void* SetExtraWidget(const void* kind, std::shared_ptr<void> widget);
 
     // Tree.
     GameObject* parent() const { return parent_; }
@@ -100,6 +115,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::pair<const void*, std::shared_ptr<void>>> extraWidgets_;
     bool active_ = true;
     bool destroy_ = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/Scene.h"
 
+#include "platform/WidgetTypes.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -7,22 +9,11 @@ namespace {
 std::atomic<uint64_t> g_generation{1};
 
 void CopyInto(const GameObject& from, GameObject& to) {
-    to.localPosition = from.localPosition;
-    to.localScale = from.localScale;
-    to.localRotation = from.localRotation;
+    CopyFields(TransformType(), from, to);
     to.isUI = from.isUI;
-    to.anchor = from.anchor;
-    to.rectSize = from.rectSize;
-    to.stretchWidth = from.stretchWidth;
-    to.stretchHeight = from.stretchHeight;
-    to.masksChildren = from.masksChildren;
     to.SetActive(from.activeSelf());
-    if (from.sprite) to.sprite = std::make_unique<Sprite>(*from.sprite); // shares the material
-    if (from.text) to.text = std::make_unique<UIText>(*from.text);
-    if (from.slider) to.slider = std::make_unique<Slider>(*from.slider);
-    if (from.button) to.button = std::make_unique<Button>(*from.button);
-    if (from.animator) to.animator = std::make_unique<Animator>(*from.animator);
-    if (from.camera) to.camera = std::make_unique<Camera>(*from.camera);
+    for (const WidgetType* w : WidgetTypes())
+        if (!w->alias) w->copy(from, to);
 }
 } // namespace
 

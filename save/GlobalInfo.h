@@ -23,18 +23,7 @@ struct GlobalInfo {
     // 0 and the largest int instead of overflowing.
     static void AddDiamonds(long long amount);
 
-    template <class V>
-    static void Reflect(V& v) {
-        v("g_MusicOn", g_MusicOn);
-        v("g_SoundOn", g_SoundOn);
-        v("g_MusicVolume", g_MusicVolume);
-        v("g_SoundVolume", g_SoundVolume);
-        v("g_Diamonds", g_Diamonds);
-        v("g_TotalLevels", g_TotalLevels);
-        v("g_BuyCustomerDiamondRate", g_BuyCustomerDiamondRate);
-        v("g_Buy30SecondsRate", g_Buy30SecondsRate);
-        v("g_BuyCustomerMissedRate", g_BuyCustomerMissedRate);
-        v("g_NewKitchenUnlocked", g_NewKitchenUnlocked);
-        v("g_SelectedRestuarentID", g_SelectedRestuarentID);
-    }
+    SO_STATIC_FIELDS(g_MusicOn, g_SoundOn, g_MusicVolume, g_SoundVolume, g_Diamonds, g_TotalLevels,
+                     g_BuyCustomerDiamondRate, g_Buy30SecondsRate, g_BuyCustomerMissedRate,
+                     g_NewKitchenUnlocked, g_SelectedRestuarentID)
 };

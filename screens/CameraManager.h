@@ -10,10 +10,7 @@ public:
 
     GameObject* m_MainCamera = nullptr;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_MainCamera", m_MainCamera);
-    }
+    SO_FIELDS(m_MainCamera)
 
     void Start() override;
     void Update() override;

@@ -8,9 +8,6 @@ class SpinAnimation : public Component {
 public:
     float m_DegreesPerSecond = 90;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_DegreesPerSecond", m_DegreesPerSecond);
-    }
+    SO_FIELDS(m_DegreesPerSecond)
     void Update() override;
 };

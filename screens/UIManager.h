@@ -19,11 +19,7 @@ struct RecievedItem {
     GameObject* Item = nullptr;
     enumRecievedItems enumItem{};
 
-    template <class V>
-    void Reflect(V& v) {
-        v("Item", Item);
-        v("enumItem", enumItem);
-    }
+    SO_FIELDS(Item, enumItem)
 };
 
 class Restaurant;
@@ -109,66 +105,21 @@ public:
     // The three external pages (settings of the content).
     std::string m_UrlMoreGames, m_UrlPrivacyPolicy, m_UrlRateUs;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_SelectedMenu", m_SelectedMenu);
-        v("m_SelectedDialogueBox", m_SelectedDialogueBox);
-        v("m_LoadingMenu", m_LoadingMenu);
-        v("m_ResturantSelectionMenu", m_ResturantSelectionMenu);
-        v("m_ResturantSelectionMenuSprites", m_ResturantSelectionMenuSprites);
-        v("m_LevelSelectionMenu", m_LevelSelectionMenu);
-        v("m_SettingsMenu", m_SettingsMenu);
-        v("m_GamePlayMenu", m_GamePlayMenu);
-        v("m_PausedMenu", m_PausedMenu);
-        v("m_LevelCompleteMenu", m_LevelCompleteMenu);
-        v("m_LevelFailMenu", m_LevelFailMenu);
-        v("m_UpgradesMenu", m_UpgradesMenu);
-        v("m_DailyRewardMenu", m_DailyRewardMenu);
-        v("m_QuitMenu", m_QuitMenu);
-        v("m_TipsMenu", m_TipsMenu);
-        v("m_PnlDialoguesBoxesLevelFailed", m_PnlDialoguesBoxesLevelFailed);
-        v("m_TxtBalanceLevelFailedDlg", m_TxtBalanceLevelFailedDlg);
-        v("m_DlgOutOfCustomer", m_DlgOutOfCustomer);
-        v("m_DlgOutOfTime", m_DlgOutOfTime);
-        v("m_DlgCustomerMissed", m_DlgCustomerMissed);
-        v("m_PnlDialoguesBoxesLevelStart", m_PnlDialoguesBoxesLevelStart);
-        v("m_DlgLevelTarget", m_DlgLevelTarget);
-        v("m_TxtCustomerToServeLevelStartTarget", m_TxtCustomerToServeLevelStartTarget);
-        v("m_TimeLimitLevelStartTarget", m_TimeLimitLevelStartTarget);
-        v("m_DontMissCustomerLevelStartTarget", m_DontMissCustomerLevelStartTarget);
-        v("m_TxtLevelNoLevelStartTarget", m_TxtLevelNoLevelStartTarget);
-        v("m_ImgInsufficientBalance", m_ImgInsufficientBalance);
-        v("m_PnlDialoguesBoxesItemRecieved", m_PnlDialoguesBoxesItemRecieved);
-        v("m_TxtTimerGamePlay", m_TxtTimerGamePlay);
-        v("m_TxtCustomersInfoGamePlay", m_TxtCustomersInfoGamePlay);
-        v("m_TxtDiamondsEarnedGameplay", m_TxtDiamondsEarnedGameplay);
-        v("m_ImgCustomerProgressBarGamePlay", m_ImgCustomerProgressBarGamePlay);
-        v("m_ImgDiamondGameplay", m_ImgDiamondGameplay);
-        v("m_LevelsButtonsContainer", m_LevelsButtonsContainer);
-        v("m_ImgLoadingBar", m_ImgLoadingBar);
-        v("m_LoadingAnimationObj", m_LoadingAnimationObj);
-        v("m_TxtDiamondEarnedLevelComplete", m_TxtDiamondEarnedLevelComplete);
-        v("m_TxtDiamondsMainMenu", m_TxtDiamondsMainMenu);
-        v("m_OpenImgForRestaurant", m_OpenImgForRestaurant);
-        v("m_UpgradeUiList", m_UpgradeUiList);
-        v("m_TxtUpgradeBalance", m_TxtUpgradeBalance);
-        v("m_UpgradeInsufficientBalance", m_UpgradeInsufficientBalance);
-        v("m_BtnUpgradeLevelSelection", m_BtnUpgradeLevelSelection);
-        v("m_SldrSound", m_SldrSound);
-        v("m_SldrMusic", m_SldrMusic);
-        v("m_BtnSound", m_BtnSound);
-        v("m_BtnMusic", m_BtnMusic);
-        v("m_RecivedItemsList", m_RecivedItemsList);
-        v("m_TxtRecievedItem", m_TxtRecievedItem);
-        v("m_PagesPosition", m_PagesPosition);
-        v("m_SelectedLevelPage", m_SelectedLevelPage);
-        v("m_IsLevelSelPageShift", m_IsLevelSelPageShift);
-        v("m_LevelSelPageShiftSpeed", m_LevelSelPageShiftSpeed);
-        v("m_LoadingTimer", m_LoadingTimer);
-        v("m_UrlMoreGames", m_UrlMoreGames);
-        v("m_UrlPrivacyPolicy", m_UrlPrivacyPolicy);
-        v("m_UrlRateUs", m_UrlRateUs);
-    }
+    SO_FIELDS(m_SelectedMenu, m_SelectedDialogueBox, m_LoadingMenu, m_ResturantSelectionMenu,
+              m_ResturantSelectionMenuSprites, m_LevelSelectionMenu, m_SettingsMenu, m_GamePlayMenu,
+              m_PausedMenu, m_LevelCompleteMenu, m_LevelFailMenu, m_UpgradesMenu, m_DailyRewardMenu,
+              m_QuitMenu, m_TipsMenu, m_PnlDialoguesBoxesLevelFailed, m_TxtBalanceLevelFailedDlg,
+              m_DlgOutOfCustomer, m_DlgOutOfTime, m_DlgCustomerMissed, m_PnlDialoguesBoxesLevelStart,
+              m_DlgLevelTarget, m_TxtCustomerToServeLevelStartTarget, m_TimeLimitLevelStartTarget,
+              m_DontMissCustomerLevelStartTarget, m_TxtLevelNoLevelStartTarget, m_ImgInsufficientBalance,
+              m_PnlDialoguesBoxesItemRecieved, m_TxtTimerGamePlay, m_TxtCustomersInfoGamePlay,
+              m_TxtDiamondsEarnedGameplay, m_ImgCustomerProgressBarGamePlay, m_ImgDiamondGameplay,
+              m_LevelsButtonsContainer, m_ImgLoadingBar, m_LoadingAnimationObj,
+              m_TxtDiamondEarnedLevelComplete, m_TxtDiamondsMainMenu, m_OpenImgForRestaurant, m_UpgradeUiList,
+              m_TxtUpgradeBalance, m_UpgradeInsufficientBalance, m_BtnUpgradeLevelSelection, m_SldrSound,
+              m_SldrMusic, m_BtnSound, m_BtnMusic, m_RecivedItemsList, m_TxtRecievedItem, m_PagesPosition,
+              m_SelectedLevelPage, m_IsLevelSelPageShift, m_LevelSelPageShiftSpeed, m_LoadingTimer,
+              m_UrlMoreGames, m_UrlPrivacyPolicy, m_UrlRateUs)
 
     void Start() override;
     void Update() override;

@@ -18,10 +18,7 @@ class Tracer : public Component {
     SO_COMPONENT(Tracer)
 public:
     std::string m_Name;
-    template <class V>
-    void Reflect(V& v) {
-        v("m_Name", m_Name);
-    }
+    SO_FIELDS(m_Name)
     void Start() override { g_trace->push_back(m_Name + ".Start"); }
     void Update() override { g_trace->push_back(m_Name + ".Update"); }
     void OnTap() override { g_trace->push_back(m_Name + ".Tap"); }

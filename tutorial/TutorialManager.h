@@ -34,21 +34,9 @@ public:
     // a station of its kind holds its food ready, pointing at that station.
     std::vector<TutorialObject> m_StationIntroductions;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_BlackBGLayer", m_BlackBGLayer);
-        v("m_Hand", m_Hand);
-        v("m_OrderCartCircle", m_OrderCartCircle);
-        v("m_TutorialLayerOrder", m_TutorialLayerOrder);
-        v("m_OldSpriteObjectLayerOrder", m_OldSpriteObjectLayerOrder);
-        v("m_LastMenuOpened", m_LastMenuOpened);
-        v("m_CheckTutorialTimer", m_CheckTutorialTimer);
-        v("m_TutorialCaption", m_TutorialCaption);
-        v("m_TxtTutorialCaption", m_TxtTutorialCaption);
-        v("m_BtnPause", m_BtnPause);
-        v("m_Introductions", m_Introductions);
-        v("m_StationIntroductions", m_StationIntroductions);
-    }
+    SO_FIELDS(m_BlackBGLayer, m_Hand, m_OrderCartCircle, m_TutorialLayerOrder, m_OldSpriteObjectLayerOrder,
+              m_LastMenuOpened, m_CheckTutorialTimer, m_TutorialCaption, m_TxtTutorialCaption, m_BtnPause,
+              m_Introductions, m_StationIntroductions)
 
     void Update() override;
 

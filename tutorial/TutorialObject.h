@@ -12,11 +12,5 @@ struct TutorialObject {
     GameObject* m_ObjectToClick = nullptr; // the object whose tap ends the step
     std::string m_Caption;                 // one line shown with the step: what to tap and why
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_Type", m_Type);
-        v("m_SpriteObj", m_SpriteObj);
-        v("m_ObjectToClick", m_ObjectToClick);
-        v("m_Caption", m_Caption);
-    }
+    SO_FIELDS(m_Type, m_SpriteObj, m_ObjectToClick, m_Caption)
 };
