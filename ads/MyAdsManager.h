@@ -16,6 +16,7 @@ SO_ENUM(EnumRewards, SO_ENUM_REWARDS)
 class MyAdsManager : public Component {
     SO_COMPONENT(MyAdsManager)
 public:
+    SO_OPERATIONS(ShowRewardedAdVideo, CheckReward, HasVideo)
     static MyAdsManager* instance;
     static MyAdsManager* Instance() { return instance; }
 

@@ -8,16 +8,6 @@
 
 SoundsManager* SoundsManager::Instance() { return FindManager<SoundsManager>(); }
 
-const std::vector<Operation>* SoundsManager::Operations() const {
-    static const std::vector<Operation> ops{
-        MakeOperation("OnBtnMusicClick", &SoundsManager::OnBtnMusicClick),
-        MakeOperation("OnBtnSoundClick", &SoundsManager::OnBtnSoundClick),
-        MakeOperation("OnslidrChangeMusicSoundVolume", &SoundsManager::OnslidrChangeMusicSoundVolume),
-        MakeOperation("SetVolumeMusicSound", &SoundsManager::SetVolumeMusicSound),
-    };
-    return &ops;
-}
-
 std::string SoundsManager::ChannelName(const AudioChannel* channel) const {
     if (channel == m_MusicSource) return "m_MusicSource";
     if (channel == m_SoundSourceCookerDone) return "m_SoundSourceCookerDone";

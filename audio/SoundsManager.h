@@ -17,9 +17,9 @@ SO_ENUM(EnumMusic, SO_ENUM_MUSIC)
     X(FROM_PARAMETER, 2)                                                                                     \
     X(NONE, 3)                                                                                               \
     X(GAMEPLAY_CLICK, 4)                                                                                     \
-    X(COOKER_DONE, 5) X(COOKER_BURNED, 6) X(ORDER_CART_OPEN, 7) X(CUSTOMER_SERVED, 8) X(LEVEL_START, 9)      \
-        X(LEVEL_COMPLETE, 10) X(LEVEL_FAIL, 11) X(TRASH_BIN, 12) X(REFUSED, 13) X(WALK_OUT, 14)              \
-            X(DIAMOND, 15) X(STAR, 16)
+    X(COOKER_DONE, 5)                                                                                        \
+    X(COOKER_BURNED, 6) X(ORDER_CART_OPEN, 7) X(CUSTOMER_SERVED, 8) X(LEVEL_START, 9) X(LEVEL_COMPLETE, 10)  \
+        X(LEVEL_FAIL, 11) X(TRASH_BIN, 12) X(REFUSED, 13) X(WALK_OUT, 14) X(DIAMOND, 15) X(STAR, 16)
 SO_ENUM(EnumSounds, SO_ENUM_SOUNDS)
 
 struct MusicContainer {
@@ -54,7 +54,8 @@ public:
     SO_FIELDS(m_Musics, m_Sounds, m_MusicSource, m_SoundSourceCookerDone, m_SoundSourceGamplayClick,
               m_SoundSourceCustomers, m_SoundSourceLevelSounds)
 
-    const std::vector<Operation>* Operations() const override;
+    SO_OPERATIONS(GetSound, GetMusic, OnBtnMusicClick, OnBtnSoundClick, OnslidrChangeMusicSoundVolume,
+                  SetVolumeMusicSound)
 
     // Plays the effect once on the channel (overlapping); with sound off empties the four effect channels.
     void PlaySound(EnumSounds enumSound, AudioChannel* audioSource);

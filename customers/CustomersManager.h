@@ -19,6 +19,9 @@ struct customerPositions {
 class CustomersManager : public Component {
     SO_COMPONENT(CustomersManager)
 public:
+    SO_OPERATIONS(AssignIdsToCustomers, GenerateCustomer, GetNewCustomerIndex, CreateOrderToAddCustomersCart,
+                  CreateTutorialOrderToAddCustomersCart, AssignVacantOrderPointToCustomer, ResetCustomer,
+                  animateOrderServedEnd, OnDiamondMoveComplete)
     static CustomersManager* Instance();
 
     std::vector<customerPositions> m_CustomersOrderPoints;

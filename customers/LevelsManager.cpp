@@ -26,14 +26,6 @@ Level* LevelsManager::SelectedLevel() {
     return r ? r->m_SelectedLevel : nullptr;
 }
 
-const std::vector<Operation>* LevelsManager::Operations() const {
-    static const std::vector<Operation> ops{
-        MakeOperation("AddMoreCustomersToLevel", &LevelsManager::AddMoreCustomersToLevel),
-        MakeOperation("AddMoreTimeToLevel", &LevelsManager::AddMoreTimeToLevel),
-    };
-    return &ops;
-}
-
 void LevelsManager::Update() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;

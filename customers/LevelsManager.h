@@ -23,7 +23,8 @@ public:
               m_DiamondsEarned, secTmpforDelay, m_CustomersWalkedOut)
 
     void Update() override;
-    const std::vector<Operation>* Operations() const override;
+    SO_OPERATIONS(OnLevelSelection, LevelTimeCounter, CustomersMissed, OutOfCustomers, ResetLevelData,
+                  AddMoreCustomersToLevel, AddMoreTimeToLevel, BeginLevelComplete)
 
     void OnLevelSelection();
     void LevelTimeCounter();

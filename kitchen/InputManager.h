@@ -7,6 +7,7 @@
 class InputManager : public Component {
     SO_COMPONENT(InputManager)
 public:
+    SO_OPERATIONS(LastTapRefused)
     static InputManager* Instance();
 
     template <class V>

@@ -11,13 +11,6 @@ Restaurant* ResturantManager::Selected() {
     return rm ? rm->m_selectedRestaurant : nullptr;
 }
 
-const std::vector<Operation>* ResturantManager::Operations() const {
-    static const std::vector<Operation> ops{
-        MakeOperation("UnlockNextRestaurant", &ResturantManager::UnlockNextRestaurant),
-    };
-    return &ops;
-}
-
 void ResturantManager::UnlockNextRestaurant() {
     if (!m_selectedRestaurant) return;
     for (size_t i = 0; i < m_Resturants.size(); ++i) {

@@ -23,7 +23,7 @@ public:
     SO_FIELDS(m_Resturants, m_selectedRestaurant, m_CookingTimerTemplate, m_BurningTimerTemplate,
               m_MeltingTimerTemplate)
 
-    const std::vector<Operation>* Operations() const override;
+    SO_OPERATIONS(UnlockNextRestaurant)
 
     void UnlockNextRestaurant();
 };

@@ -36,6 +36,8 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     // The operations buttons and the runner may call; none by default.
     virtual const std::vector<Operation>* Operations() const { return nullptr; }
+    // The enumeration whose names an operation's int parameter takes; none by default.
+    static const EnumInfo* OperationNames(std::string_view) { return nullptr; }
 
     GameObject* gameObject() const { return gameObject_; }
     bool started() const { return started_; }
@@ -53,6 +55,7 @@ private:
 // Declares the reflection and copy plumbing of a component class named Name.
 #define SO_COMPONENT(Name)                                                                                   \
 public:                                                                                                      \
+    using Self = Name;                                                                                       \
     static constexpr const char* kTypeName = #Name;                                                          \
     const char* TypeName() const override { return kTypeName; }                                              \
     void ForEachField(const FieldFn& fn) override { reflect_detail::ForEachRecordField<Name>(this, fn); }    \

@@ -74,6 +74,11 @@ bool CallOperation(const Scene& scene, const std::string& target, const std::str
     const Operation* op = nullptr;
     if (!FindOperation(scene, target, c, op, error)) return false;
     OperationArgs args;
+    if (op->param == Operation::Param::None && op->takesText && text.empty()) { // the text alone
+        args.text = arg;
+        op->invoke(c, args);
+        return true;
+    }
     if (!ParseOperationArg(*op, arg, args.value, error)) return false;
     if (!text.empty() && !op->takesText) {
         error = std::string(op->name) + " takes no text";

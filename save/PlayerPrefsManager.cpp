@@ -10,13 +10,6 @@
 
 PlayerPrefsManager* PlayerPrefsManager::Instance() { return FindManager<PlayerPrefsManager>(); }
 
-const std::vector<Operation>* PlayerPrefsManager::Operations() const {
-    static const std::vector<Operation> ops{
-        MakeOperation("SetPlayerPrefsData", &PlayerPrefsManager::SetPlayerPrefsData),
-    };
-    return &ops;
-}
-
 void PlayerPrefsManager::Awake() { InitValue(); }
 
 void PlayerPrefsManager::InitValue() { GetPlayerPrefsData(enumPlayerPrefsData::ALL); }

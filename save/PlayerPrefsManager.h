@@ -10,8 +10,10 @@
     X(ALL, 0)                                                                                                \
     X(MusicOnOff, 1)                                                                                         \
     X(SoundOnOff, 2)                                                                                         \
-    X(MusicVol, 3) X(SoundVol, 4) X(Diamonds, 5) X(NewKitchenUnlocked, 6) X(EnvironmentLockedStatus, 7)      \
-        X(TotalLevelsUnlocked, 8) X(TutorialShown, 9)
+    X(MusicVol, 3)                                                                                           \
+    X(SoundVol, 4)                                                                                           \
+    X(Diamonds, 5) X(NewKitchenUnlocked, 6) X(EnvironmentLockedStatus, 7) X(TotalLevelsUnlocked, 8)          \
+        X(TutorialShown, 9)
 SO_ENUM(enumPlayerPrefsData, SO_ENUM_PLAYER_PREFS_DATA)
 
 class PlayerPrefsManager : public Component {
@@ -25,7 +27,8 @@ public:
     // The stored values are read as soon as the scene is built, before the first frame's taps can
     // save anything over them.
     void Awake() override;
-    const std::vector<Operation>* Operations() const override;
+    SO_OPERATIONS(SetPlayerPrefsData, SetKitchenUpgradePlayerPrefs, GetKitchenUpgradePlayerPrefs,
+                  SetLevelTutorialStatus, GetLevelTutorialStatus, InitValue)
 
     // Writes the value(s) the member names, from memory, then saves the whole store.
     void SetPlayerPrefsData(enumPlayerPrefsData data);

@@ -6,6 +6,7 @@
 class CameraManager : public Component {
     SO_COMPONENT(CameraManager)
 public:
+    SO_OPERATIONS(SetCameraZoomAccordingToAspect)
     static CameraManager* Instance();
 
     GameObject* m_MainCamera = nullptr;

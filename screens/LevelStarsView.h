@@ -14,13 +14,7 @@ public:
     GameObject* m_LevelStarsTemplate = nullptr; // the row copied under each level button
     int32_t m_StarsShown = 0;                   // stars of the level just completed
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_LevelCompleteStars", m_LevelCompleteStars);
-        v("m_TxtLevelCompleteSummary", m_TxtLevelCompleteSummary);
-        v("m_LevelStarsTemplate", m_LevelStarsTemplate);
-        v("m_StarsShown", m_StarsShown);
-    }
+    SO_FIELDS(m_LevelCompleteStars, m_TxtLevelCompleteSummary, m_LevelStarsTemplate, m_StarsShown)
 
     // Grades the selected level from how it was played, keeps the grade as the level's best (the
     // caller saves) and counts the stars up on the panel.

@@ -13,46 +13,24 @@
 
 UIManager* UIManager::Instance() { return FindManager<UIManager>(); }
 
-const std::vector<Operation>* UIManager::Operations() const {
-    static const EnumInfo* menus = &EnumInfoFor<EnumMenus>();
-    static const EnumInfo* boxes = &EnumInfoFor<EnumDialogueBoxes>();
-    static const EnumInfo* restaurants = &EnumInfoFor<EnumRestaurantNames>();
-    static const EnumInfo* rewards = &EnumInfoFor<EnumRewards>();
-    static const EnumInfo* items = &EnumInfoFor<enumRecievedItems>();
-    static const std::vector<Operation> ops{
-        MakeOperation("SelectMenu", &UIManager::SelectMenu, menus),
-        MakeOperation("ShowResturantsMenu", &UIManager::ShowResturantsMenu),
-        MakeOperation("OnBtnPause", &UIManager::OnBtnPause),
-        MakeOperation("OnBtnBackClick", &UIManager::OnBtnBackClick),
-        MakeOperation("BtnHomeClick", &UIManager::BtnHomeClick),
-        MakeOperation("OnBtnRetry", &UIManager::OnBtnRetry),
-        MakeOperation("LevelCompleteNextBtn", &UIManager::LevelCompleteNextBtn),
-        MakeOperation("QuitApplication", &UIManager::QuitApplication),
-        MakeOperation("OnBtnMoreGames", &UIManager::OnBtnMoreGames),
-        MakeOperation("OnBtnPrivacyPolicyClick", &UIManager::OnBtnPrivacyPolicyClick),
-        MakeOperation("OnBtnRateUs", &UIManager::OnBtnRateUs),
-        MakeOperation("SetGamePlayInfo", &UIManager::SetGamePlayInfo),
-        MakeOperation("SetDiamonds", &UIManager::SetDiamonds),
-        MakeOperation("SetRestaurantsLockStatus", &UIManager::SetRestaurantsLockStatus),
-        MakeOperation("SelectRestaurant", &UIManager::SelectRestaurant, restaurants),
-        MakeOperation("SetLevelSelectionSlider", &UIManager::SetLevelSelectionSlider),
-        MakeOperation("LevelPageLeftRight", &UIManager::LevelPageLeftRight),
-        MakeOperation("SelectLevel", &UIManager::SelectLevel),
-        MakeOperation("ShowLevelTargetDlg", &UIManager::ShowLevelTargetDlg),
-        MakeOperation("SelectDialogueBoxLevelStart", &UIManager::SelectDialogueBoxLevelStart, boxes),
-        MakeOperation("SelectDialogueBoxLevelFailed", &UIManager::SelectDialogueBoxLevelFailed, boxes),
-        MakeOperation("OnDialogueBoxLevelFailedCloseReward", &UIManager::OnDialogueBoxLevelFailedCloseReward,
-                      boxes),
-        MakeOperation("OnBtnRewardedVideoClick", &UIManager::OnBtnRewardedVideoClick, rewards),
-        MakeOperation("OnDialogueBoxLevelFailedCloseRewardAD",
-                      &UIManager::OnDialogueBoxLevelFailedCloseRewardAD, boxes),
-        MakeOperation("SelectDialogueBoxItemRecieved", &UIManager::SelectDialogueBoxItemRecieved, items),
-        MakeOperation("CloseDialogueItemRecived", &UIManager::CloseDialogueItemRecived),
-        MakeOperation("CloseLevelFailedDialog", &UIManager::CloseLevelFailedDialog),
-        MakeOperation("SetUpgradeRestaurantDataInMenu", &UIManager::SetUpgradeRestaurantDataInMenu),
-        MakeOperation("OnUpgradeClick", &UIManager::OnUpgradeClick),
+const EnumInfo* UIManager::OperationNames(std::string_view operation) {
+    struct Names {
+        const char* operation;
+        const EnumInfo* names;
     };
-    return &ops;
+    static const Names kNames[] = {
+        {"SelectMenu", &EnumInfoFor<EnumMenus>()},
+        {"SelectRestaurant", &EnumInfoFor<EnumRestaurantNames>()},
+        {"SelectDialogueBoxLevelStart", &EnumInfoFor<EnumDialogueBoxes>()},
+        {"SelectDialogueBoxLevelFailed", &EnumInfoFor<EnumDialogueBoxes>()},
+        {"OnDialogueBoxLevelFailedCloseReward", &EnumInfoFor<EnumDialogueBoxes>()},
+        {"OnDialogueBoxLevelFailedCloseRewardAD", &EnumInfoFor<EnumDialogueBoxes>()},
+        {"OnBtnRewardedVideoClick", &EnumInfoFor<EnumRewards>()},
+        {"SelectDialogueBoxItemRecieved", &EnumInfoFor<enumRecievedItems>()},
+    };
+    for (const Names& n : kNames)
+        if (operation == n.operation) return n.names;
+    return nullptr;
 }
 
 namespace screens {

@@ -123,7 +123,16 @@ public:
 
     void Start() override;
     void Update() override;
-    const std::vector<Operation>* Operations() const override;
+    SO_OPERATIONS(SelectMenu, ShowResturantsMenu, OnBtnPause, OnBtnBackClick, BtnHomeClick, OnBtnRetry,
+                  LevelCompleteNextBtn, QuitApplication, OnBtnMoreGames, OnBtnPrivacyPolicyClick, OnBtnRateUs,
+                  SetGamePlayInfo, SetDiamonds, SetRestaurantsLockStatus, SelectRestaurant,
+                  SetLevelSelectionSlider, LevelPageLeftRight, SelectLevel, ShowLevelTargetDlg,
+                  SelectDialogueBoxLevelStart, SelectDialogueBoxLevelFailed,
+                  OnDialogueBoxLevelFailedCloseReward, OnBtnRewardedVideoClick,
+                  OnDialogueBoxLevelFailedCloseRewardAD, SelectDialogueBoxItemRecieved,
+                  CloseDialogueItemRecived, SetUpgradeRestaurantDataInMenu, OnUpgradeClick, InPlay,
+                  CustomersMove, DialogOpen, KitchenRuns, InTutorialStep, TakesKitchenTaps)
+    static const EnumInfo* OperationNames(std::string_view operation);
 
     // Menu state machine and play flow.
     void SelectMenu(int enumMenus);
