@@ -42,7 +42,10 @@ bool GameApp::Boot(std::string& error) {
     e.ads = ads_.get();
     e.display = display ? display : &rememberedDisplay_;
     return e.LoadFirstScene(
-        [this](Scene& scene, std::string& err) { return content_.Build(scene, registry_, err); }, error);
+        [this](Scene& scene, std::string& err) {
+            return content_.Build(scene, registry_, err, SceneContent::Scope::WholeGame);
+        },
+        error);
 }
 
 void ResetProcessWideValues() {

@@ -18,9 +18,9 @@
 #include "tutorial/TutorialManager.h"
 
 void RegisterGameComponents(ComponentRegistry& registry) {
-    registry.Add<UIManager>();
-    registry.Add<ResturantManager>();
-    registry.Add<InputManager>();
+    registry.AddManager<UIManager>();
+    registry.AddManager<ResturantManager>({"m_selectedRestaurant", "m_MeltingTimerTemplate"});
+    registry.AddManager<InputManager>();
     registry.Add<ClickOnSprite>();
     registry.Add<Restaurant>();
     registry.Add<BurgerRestaurant>();
@@ -28,15 +28,15 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<IcecreamRestaurant>();
     registry.Add<SteakRestaurant>();
     registry.Add<SpinAnimation>();
-    registry.Add<CameraManager>();
-    registry.Add<SoundsManager>();
-    registry.Add<PlayerPrefsManager>();
+    registry.AddManager<CameraManager>();
+    registry.AddManager<SoundsManager>();
+    registry.AddManager<PlayerPrefsManager>();
     registry.Add<DisplayManager>();
-    registry.Add<TutorialManager>();
-    registry.Add<MyAdsManager>();
+    registry.AddManager<TutorialManager>();
+    registry.AddManager<MyAdsManager>();
     registry.Add<Customer>();
-    registry.Add<CustomersManager>();
-    registry.Add<LevelsManager>();
+    registry.AddManager<CustomersManager>();
+    registry.AddManager<LevelsManager>();
     registry.Add<LevelStarsView>();
     registry.Add<CustomerFigures>();
 }

@@ -4,6 +4,7 @@
 #include "kitchen/KitchenTypes.h"
 #include "tutorial/TutorialObject.h"
 
+#include <string>
 #include <vector>
 
 #define SO_ENUM_LEVEL_TASK(X)                                                                                \
@@ -30,4 +31,6 @@ struct Level {
               m_TimeGapBetweenCustomerGeneration, m_CustomersToServed, m_LevelTask,
               m_ExcludedFoodAndIngredients, m_LevelNo, m_tutorialObjects, m_OrdersChoiceTutorial,
               m_TutorialShown)
+    // Counts and times a level cannot play without; nullptr when they are fine.
+    const char* Check(std::string& field) const;
 };

@@ -329,3 +329,8 @@ void Restaurant::RecordLevelWon(int levelNo) {
         if (ResturantManager* rm = ResturantManager::Instance()) rm->UnlockNextRestaurant();
     }
 }
+
+const char* Restaurant::CheckContent(std::string& field) {
+    if (m_Levels.empty()) return field = "m_Levels", "expected at least one level";
+    return nullptr;
+}

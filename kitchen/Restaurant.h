@@ -31,6 +31,7 @@ public:
               m_ImgRestaurantSelectionMenuBtn, m_Upgrades, m_TrashCan)
 
     void Start() override;
+    const char* CheckContent(std::string& field) override;
     void Update() override;
 
     void SetCookerState(Cooker& cooker, EnumCookerState cookerState);

@@ -6,6 +6,14 @@
 
 ResturantManager* ResturantManager::Instance() { return FindManager<ResturantManager>(); }
 
+const char* ResturantManager::CheckContent(std::string& field) {
+    if (m_Resturants.empty()) return field = "m_Resturants", "expected at least one restaurant";
+    for (size_t i = 0; i < m_Resturants.size(); ++i)
+        if (!m_Resturants[i])
+            return field = "m_Resturants[" + std::to_string(i) + "]", "expected a restaurant";
+    return nullptr;
+}
+
 Restaurant* ResturantManager::Selected() {
     ResturantManager* rm = Instance();
     return rm ? rm->m_selectedRestaurant : nullptr;

@@ -24,6 +24,7 @@ public:
               m_MeltingTimerTemplate)
 
     SO_OPERATIONS(UnlockNextRestaurant)
+    const char* CheckContent(std::string& field) override;
 
     void UnlockNextRestaurant();
 };

@@ -36,6 +36,9 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     // The operations buttons and the runner may call; none by default.
     virtual const std::vector<Operation>* Operations() const { return nullptr; }
+    // Checks what content gave the component, once the whole game is built: nullptr, or what was
+    // expected with the field it concerns ("m_Levels", "expected at least one level").
+    virtual const char* CheckContent(std::string& field) { return (void)field, nullptr; }
     // The enumeration whose names an operation's int parameter takes; none by default.
     static const EnumInfo* OperationNames(std::string_view) { return nullptr; }
 

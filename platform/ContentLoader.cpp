@@ -199,10 +199,7 @@ struct Builder {
                      std::string("expected a UI element under the canvas for \"") + w->key + "\"" +
                          (std::string(w->key) == "image" ? " (objects outside it take \"sprite\")" : ""));
             void* widget = w->add(*o);
-            Fields(*wv, widget, w->type, o, p);
-            std::string field;
-            if (const char* what = w->check ? w->check(widget, field) : nullptr)
-                Fail(file, p + "." + field, what);
+            Value(*wv, widget, w->type, o, p);
         }
         if (o->animator) {
             if (!o->sprite)
@@ -236,6 +233,38 @@ struct Builder {
                 Object(ch[i], o, path + ".children[" + std::to_string(i) + "]", depth + 1);
         }
         return o;
+    }
+
+    // Each manager once, with its references; then every component's own rules.
+    void CheckWholeGame(const std::string& mainFile) {
+        for (const ComponentRegistry::Manager& m : registry.managers()) {
+            const PendingComponent* found = nullptr;
+            for (const PendingComponent& p : pending) {
+                if (m.type != p.component->TypeName()) continue;
+                if (found)
+                    Fail(p.file, p.path + ".type",
+                         "expected one " + m.type + " in the scene; there is one at " + found->file + ": " +
+                             found->path);
+                found = &p;
+            }
+            if (!found) Fail(mainFile, "$.objects", "expected a " + m.type + " component in the scene");
+            file = found->file;
+            found->component->ForEachField([&](const char* n, void* f, const TypeInfo* t) {
+                bool unset = (t->kind == Kind::Object && !*static_cast<GameObject**>(f)) ||
+                             (t->kind == Kind::Component && !t->getComponent(f));
+                bool optional = false;
+                for (const std::string& o : m.optional) optional = optional || o == n;
+                if (unset && !optional)
+                    Fail(found->file, found->path + "." + n,
+                         "expected the path of an object" +
+                             std::string(t->kind == Kind::Component ? " with a " + t->name : "") +
+                             ": the game needs it");
+            });
+        }
+        for (const PendingComponent& p : pending) {
+            std::string field;
+            if (const char* what = p.component->CheckContent(field)) Fail(p.file, p.path + "." + field, what);
+        }
     }
 
     GameObject* Resolve(const std::string& ref, GameObject* owner, const std::string& path) {
@@ -326,9 +355,13 @@ struct Builder {
             for (size_t i = 0; i < v.size(); ++i)
                 Value(v[i], t->at(ptr, i), t->elem, owner, path + "[" + std::to_string(i) + "]");
             break;
-        case Kind::Record:
+        case Kind::Record: {
             Fields(v, ptr, t, owner, path);
+            std::string field;
+            if (const char* what = t->check ? t->check(ptr, field) : nullptr)
+                Fail(file, path + "." + field, what);
             break;
+        }
         case Kind::Pointer:
             Fail(file, path, "expected nothing: this field is set while the game runs");
         }
@@ -393,8 +426,16 @@ bool SceneContent::Read(const std::string& contentDir, std::string& error) {
                 error = dir + "main.json: $.include[" + std::to_string(i) + "]: expected a file name";
                 return false;
             }
+            // Only files of the scene folder itself: no folders, no way out of it.
+            const std::string& n = name.String();
+            if (n.empty() || n.find_first_of("/\\") != std::string::npos || n[0] == '.' ||
+                n.find(':') != std::string::npos) {
+                error = dir + "main.json: $.include[" + std::to_string(i) +
+                        "]: expected a file name inside the scene folder, got " + name.Describe();
+                return false;
+            }
             json part;
-            if (!ReadJson(dir + name.String(), part, error)) return false;
+            if (!ReadJson(dir + n, part, error)) return false;
             files.emplace_back(name.String(), std::move(part));
         }
     }
@@ -438,7 +479,8 @@ bool SceneContent::Read(const std::string& contentDir, std::string& error) {
     return true;
 }
 
-bool SceneContent::Build(Scene& scene, const ComponentRegistry& registry, std::string& error) const {
+bool SceneContent::Build(Scene& scene, const ComponentRegistry& registry, std::string& error,
+                         Scope scope) const {
     size_t firstRoot = scene.roots().size();
     Builder b{scene, registry, data_->defs, {}, {}};
     std::string problem;
@@ -452,6 +494,8 @@ bool SceneContent::Build(Scene& scene, const ComponentRegistry& registry, std::s
             b.file = p.file;
             b.Fields(p.fields, nullptr, nullptr, p.owner, p.path, p.component);
         }
+        if (scope == Scope::WholeGame)
+            b.CheckWholeGame(data_->sources.empty() ? "main.json" : data_->sources[0].file);
     } catch (const BadContent& e) {
         problem = e.what();
     } catch (const std::exception& e) {

@@ -43,6 +43,7 @@ public:
     bool empty() const { return items_.empty(); }
     const JsonValue& operator[](size_t i) const; // a null value when out of range
     const std::vector<JsonValue>& Items() const { return items_; }
+    std::vector<JsonValue>& Items() { return items_; }
     const std::vector<std::string>& Keys() const { return keys_; }
 
     // Objects: the members in document order, as (key, value) pairs:
@@ -69,6 +70,9 @@ public:
 
     // Objects: a member by key, or nullptr.
     const JsonValue* Find(std::string_view key) const;
+    JsonValue* Find(std::string_view key) {
+        return const_cast<JsonValue*>(static_cast<const JsonValue*>(this)->Find(key));
+    }
     bool Has(std::string_view key) const { return Find(key) != nullptr; }
     // Objects: a member by key, or a null value when there is none.
     const JsonValue& At(std::string_view key) const;

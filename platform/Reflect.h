@@ -55,6 +55,8 @@ struct TypeInfo {
     std::string name;
     const EnumInfo* enumInfo = nullptr;                              // Enum
     void (*forEachField)(void* record, const FieldFn& fn) = nullptr; // Record
+    // Record: checks authored values; nullptr, or what was expected with the field it concerns.
+    const char* (*check)(const void* record, std::string& field) = nullptr;
     // List: element type and access.
     const TypeInfo* elem = nullptr;
     size_t (*size)(void* list) = nullptr;
@@ -382,6 +384,10 @@ const TypeInfo* TypeOf() {
         } else {
             t.kind = Kind::Record, t.name = "record";
             t.forEachField = &ForEachRecordField<T>;
+            if constexpr (requires(const T& r, std::string& f) {
+                              { r.Check(f) } -> std::same_as<const char*>;
+                          })
+                t.check = [](const void* r, std::string& f) { return static_cast<const T*>(r)->Check(f); };
         }
         if constexpr (std::is_copy_assignable_v<T>)
             t.copy = [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); };

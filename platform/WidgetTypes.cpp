@@ -20,7 +20,6 @@ WidgetType Builtin(const char* key, bool alias = false) {
                 if (from.*Member)
                     to.*Member = std::make_unique<W>(*(from.*Member)); // a sprite shares its material
             },
-            &widget_detail::Check<W>,
             alias};
 }
 
@@ -51,7 +50,7 @@ std::vector<const WidgetType*>& Table() {
         {"ui", WidgetType::Where::UI, RectType(),
          [](GameObject& o) -> void* { return o.isUI ? &o : nullptr; },
          [](GameObject& o) -> void* { return &o; },
-         [](const GameObject& from, GameObject& to) { CopyFields(RectType(), from, to); }, nullptr, false},
+         [](const GameObject& from, GameObject& to) { CopyFields(RectType(), from, to); }, false},
     };
     static std::vector<const WidgetType*> table = [] {
         std::vector<const WidgetType*> t;

@@ -21,8 +21,6 @@ struct WidgetType {
     void* (*add)(GameObject& o);
     // Copies from's widget, if any, onto to.
     void (*copy)(const GameObject& from, GameObject& to);
-    // Checks the authored values: nullptr, or what was expected with the field it concerns.
-    const char* (*check)(void* widget, std::string& field);
     bool alias = false; // a second key for a widget already listed (copied once)
 };
 
@@ -37,13 +35,6 @@ void CopyFields(const TypeInfo* record, const GameObject& from, GameObject& to);
 
 namespace widget_detail {
 void Add(const WidgetType* type);
-template <class W>
-const char* Check(void* w, std::string& field) {
-    if constexpr (requires(const W& x, std::string& f) { x.Check(f); })
-        return static_cast<const W*>(w)->Check(field);
-    else
-        return nullptr;
-}
 } // namespace widget_detail
 
 // Adds a widget kind kept beside the built-in ones on each object that has it.
@@ -60,8 +51,7 @@ const WidgetType& RegisterWidget(const char* key, WidgetType::Where where) {
                            [](const GameObject& from, GameObject& to) {
                                if (void* w = from.FindExtraWidget(&type))
                                    to.SetExtraWidget(&type, std::make_shared<W>(*static_cast<W*>(w)));
-                           },
-                           &widget_detail::Check<W>};
+                           }};
     static const bool added = (widget_detail::Add(&type), true);
     (void)added;
     return type;

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "app/GameApp.h"
 #include "platform/ContentLoader.h"
+#include "platform/Json.h"
 #include "platform/Scene.h"
 #include "screens/UIManager.h"
 
@@ -92,6 +93,22 @@ TEST(ContentLoader, BadContentNamesFileJsonPathAndExpectation) {
          "main.json: $.objects[0].position[1]: expected a number within the range of a float"},
         {R"({"objects": [{"name": "A", "sprite": {"sortingOrder": 4294967296}}]})",
          "main.json: $.objects[0].sprite.sortingOrder: expected an integer"},
+        // Values a widget cannot show.
+        {R"({"objects": [{"name": "A", "sprite": {"sortingOrder": 40000}}]})",
+         "main.json: $.objects[0].sprite.sortingOrder: expected a sorting order from -32767 to 32767"},
+        {R"({"objects": [{"name": "A", "camera": {"orthographicSize": 0}}]})",
+         "main.json: $.objects[0].camera.orthographicSize: expected a size above 0"},
+        {R"({"objects": [{"name": "C", "canvas": true, "children": [{"name": "S", "slider": {"min": 1, "max": 1}}]}]})",
+         "main.json: $.objects[0].children[0].slider.max: expected max above min"},
+        {R"({"objects": [{"name": "C", "canvas": true, "children": [{"name": "T", "text": {"fontSize": -3}}]}]})",
+         "main.json: $.objects[0].children[0].text.fontSize: expected a font size above 0"},
+        {R"({"objects": [{"name": "A", "sprite": {}, "animator": {"states": {"Idle": {"frames": []}}}}]})",
+         "main.json: $.objects[0].animator.states.Idle.frames: expected a list of pictures"},
+        // Includes stay inside the scene folder.
+        {R"({"include": ["../../etc/hostname"], "objects": []})",
+         "main.json: $.include[0]: expected a file name inside the scene folder, got \"../../etc/hostname\""},
+        {R"({"include": ["/etc/hostname"], "objects": []})",
+         "main.json: $.include[0]: expected a file name inside"},
     };
     for (const auto& c : cases) {
         ContentFixture f;
@@ -122,4 +139,114 @@ TEST(ContentLoader, AnOlderMessageInTheCallersErrorIsNotAFailure) {
     std::string error = "cannot start audio: no device";
     ASSERT_TRUE(app.Start(error)) << error;
     EXPECT_NE(app.engine().scene().FindComponent<UIManager>(), nullptr);
+}
+
+TEST(ContentLoader, DeepNestingStopsWithAMessageInsteadOfExhaustingTheStack) {
+    for (int depth : {5000, 10000}) {
+        std::string json = R"({"objects": [)";
+        for (int i = 0; i < depth; ++i) json += R"({"name": "N", "children": [)";
+        for (int i = 0; i < depth; ++i) json += "]}";
+        json += "]}";
+        ContentFixture f;
+        Scene scene;
+        std::string error;
+        EXPECT_FALSE(f.Load(json, scene, error));
+        EXPECT_NE(error.find("main.json: $.objects[0].children[0]"), std::string::npos)
+            << error.substr(0, 200);
+        EXPECT_NE(error.find("expected at most 100 levels of nesting"), std::string::npos)
+            << error.substr(0, 200);
+    }
+    // Within the reader's limit, objects still nest no deeper than the builder allows.
+    std::string json = R"({"objects": [)";
+    for (int i = 0; i < 40; ++i) json += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 40; ++i) json += "]}";
+    json += "]}";
+    ContentFixture f;
+    Scene scene;
+    std::string error;
+    EXPECT_TRUE(f.Load(json, scene, error)) << error; // 40 deep is fine
+}
+
+namespace {
+// The shipped scene files copied to a folder of their own, to be damaged one way at a time.
+struct ContentCopy {
+    TempDir dir;
+    ContentCopy() {
+        std::filesystem::create_directories(dir.path() + "/scene");
+        for (const auto& e : std::filesystem::directory_iterator(ShippedContent() + "/scene"))
+            std::filesystem::copy_file(e.path(), dir.path() + "/scene/" + e.path().filename().string());
+    }
+    // Replaces the value of the first member named key, searching depth first; absent: erases it.
+    static bool Replace(JsonValue& v, const std::string& key, const JsonValue* value) {
+        if (v.IsObject() && v.Has(key)) {
+            if (value)
+                v.Set(key, *value);
+            else
+                v.Erase(key);
+            return true;
+        }
+        for (JsonValue& x : v.Items())
+            if (Replace(x, key, value)) return true;
+        return false;
+    }
+    bool Damage(const std::string& file, const std::string& key, const char* valueJson) {
+        std::string path = dir.path() + "/scene/" + file, error;
+        JsonValue doc, value;
+        if (!ReadJsonFile(path, doc, error) || (valueJson && !ParseJson(valueJson, value, error)))
+            return false;
+        if (!Replace(doc, key, valueJson ? &value : nullptr)) return false;
+        WriteFile(path, doc.Dump());
+        return true;
+    }
+};
+} // namespace
+
+TEST(ContentLoader, AGameThatCannotBePlayedStopsAtStartWithWhereAndWhat) {
+    struct Case {
+        const char* file;
+        const char* key;
+        const char* value; // nullptr: the member is taken out
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"main.json", "m_LoadingMenu", nullptr,
+         ".components[0].m_LoadingMenu: expected the path of an object"},
+        {"kitchen_donut.json", "m_Resturants", "[]", ".m_Resturants: expected at least one restaurant"},
+        {"kitchen_donut.json", "m_Levels", "[]", ".m_Levels: expected at least one level"},
+        {"kitchen_donut.json", "m_CustomersToServed", "0",
+         ".m_Levels[0].m_CustomersToServed: expected at least 1"},
+        {"kitchen_donut.json", "m_TimeGapBetweenCustomerGeneration", "-2",
+         ".m_Levels[0].m_TimeGapBetweenCustomerGeneration: expected a number of seconds above 0"},
+        {"kitchen_donut.json", "m_MaxNumberOfCustomersAtATime", "0",
+         ".m_MaxNumberOfCustomersAtATime: expected at least 1"},
+        {"kitchen_donut.json", "m_NumberOfCustomersCanBeMissed", "-1", "expected at least 0"},
+    };
+    for (const Case& c : cases) {
+        ContentCopy copy;
+        ASSERT_TRUE(copy.Damage(c.file, c.key, c.value)) << c.key;
+        GameOptions options;
+        options.contentDir = copy.dir.path();
+        GameApp app(options);
+        std::string error;
+        EXPECT_FALSE(app.Start(error)) << c.key;
+        EXPECT_NE(error.find(std::string(c.file) + ": $.objects["), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << "message: " << error << "\nexpected: " << c.expected;
+    }
+
+    // A manager missing from the scene.
+    ContentCopy copy;
+    std::string text = ReadFile(copy.dir.path() + "/scene/customers.json");
+    size_t at = text.find("\"type\": \"LevelsManager\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("\"type\": \"LevelsManager\"").size(), "\"type\": \"AudioChannel\"");
+    WriteFile(copy.dir.path() + "/scene/customers.json", text);
+    GameOptions options;
+    options.contentDir = copy.dir.path();
+    GameApp app(options);
+    std::string error;
+    EXPECT_FALSE(app.Start(error));
+    EXPECT_NE(error.find("main.json: $.objects: expected a LevelsManager component in the scene"),
+              std::string::npos)
+        << error;
 }

@@ -413,15 +413,22 @@ TEST_F(SdlRenderTest, HiddenObjectsAreNotDrawn) {
                  "hidden");
 }
 
-TEST_F(SdlRenderTest, MissingPictureDrawsNothingAndIsReportedOnce) {
+TEST_F(SdlRenderTest, AMissingOrUnreadablePictureShowsAPlaceholderAndIsReportedOnce) {
+    WriteText(fs::path(content) / "art/t/broken.svg", "<svg this is not");
     WorldPicture("t/nowhere", 0, 0, 2, 2);
     WorldPicture("t/nowhere", 1, 0, 2, 2);
+    WorldPicture("t/broken", -5, 0, 2, 2);
     engine.events.Clear();
-    ExpectProbes(Render(), {{320, 180, kBlack}}, "missing");
-    int reports = 0;
-    for (const std::string& line : engine.events.lines())
+    const Rgb kMagenta{255, 0, 255};
+    ExpectProbes(Render(), {{320, 180, kMagenta}, {320 - 180, 180, kMagenta}, {320 + 150, 180, kBlack}},
+                 "placeholders");
+    int reports = 0, broken = 0;
+    for (const std::string& line : engine.events.lines()) {
         reports += line.find("t/nowhere") != std::string::npos;
+        broken += line.find("t/broken") != std::string::npos;
+    }
     EXPECT_EQ(reports, 1);
+    EXPECT_EQ(broken, 1);
 }
 
 TEST_F(SdlRenderTest, ScaleTweensReuseAFewTextures) {

@@ -250,6 +250,10 @@ void Painter::DrawPicture(const std::string& picture, const Affine& m, const Qua
     float pw = std::fabs(q.x1 - q.x0) / du * ColumnLength(m.a, m.b);
     float ph = std::fabs(q.y1 - q.y0) / dv * ColumnLength(m.c, m.d);
     Picture& pic = Find(picture);
+    if (pic.source.svg.empty()) { // missing or unreadable (logged once): a plain magenta stand-in shows where
+        DrawQuad(nullptr, 0, 0, m, q, {255, 0, 255, color.a});
+        return;
+    }
     const PictureTexture* t = TextureFor(pic, picture, pw, ph);
     if (!t) return;
     if (t->opaque) // an opaque picture drawn opaque is copied without blending
