@@ -14,11 +14,7 @@ struct RestaurantFigures {
     EnumRestaurantNames m_Restaurant{};
     std::vector<std::string> m_Names;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_Restaurant", m_Restaurant);
-        v("m_Names", m_Names);
-    }
+    SO_FIELDS(m_Restaurant, m_Names)
 };
 
 class CustomerFigures : public Component {
@@ -26,10 +22,7 @@ class CustomerFigures : public Component {
 public:
     std::vector<RestaurantFigures> m_Figures;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_Figures", m_Figures);
-    }
+    SO_FIELDS(m_Figures)
 
     // Dresses the pool whenever the selected restaurant changes.
     void Update() override;

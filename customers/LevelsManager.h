@@ -24,7 +24,8 @@ public:
 
     void Update() override;
     SO_OPERATIONS(OnLevelSelection, LevelTimeCounter, CustomersMissed, OutOfCustomers, ResetLevelData,
-                  AddMoreCustomersToLevel, AddMoreTimeToLevel, BeginLevelComplete)
+                  AddMoreCustomersToLevel, AddMoreTimeToLevel, BeginLevelComplete, LevelCompleteBegun,
+                  TargetReached)
 
     void OnLevelSelection();
     void LevelTimeCounter();

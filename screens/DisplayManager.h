@@ -12,10 +12,7 @@ public:
 
     GameObject* m_BtnFullScreen = nullptr;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("m_BtnFullScreen", m_BtnFullScreen);
-    }
+    SO_FIELDS(m_BtnFullScreen)
 
     const std::vector<Operation>* Operations() const override;
     void Start() override;

@@ -131,7 +131,8 @@ public:
                   OnDialogueBoxLevelFailedCloseReward, OnBtnRewardedVideoClick,
                   OnDialogueBoxLevelFailedCloseRewardAD, SelectDialogueBoxItemRecieved,
                   CloseDialogueItemRecived, SetUpgradeRestaurantDataInMenu, OnUpgradeClick, InPlay,
-                  CustomersMove, DialogOpen, KitchenRuns, InTutorialStep, TakesKitchenTaps)
+                  CustomersMove, DialogOpen, KitchenRuns, InTutorialStep, TakesKitchenTaps,
+                  CloseLevelFailedDialog, ShowUpgradeButtons)
     static const EnumInfo* OperationNames(std::string_view operation);
 
     // Menu state machine and play flow.
