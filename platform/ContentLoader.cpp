@@ -7,17 +7,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
 using json = JsonValue;
 
 namespace {
-// A failure while building, already phrased as "FILE: PATH: expected ...".
-struct BadContent : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 struct Source {
     std::string file;
     json objects; // array
@@ -42,10 +36,6 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& type) co
 }
 
 namespace {
-[[noreturn]] void Fail(const std::string& file, const std::string& path, const std::string& what) {
-    throw BadContent(file + ": " + path + ": " + what);
-}
-
 // Resolves "like": a def merged under the object's own keys (objects merge, the rest replaces).
 json Merge(const json& base, const json& over) {
     if (!base.IsObject() || !over.IsObject()) return over;
@@ -56,19 +46,6 @@ json Merge(const json& base, const json& over) {
         out.Set(k, mine ? Merge(*mine, over[i]) : over[i]);
     }
     return out;
-}
-
-json ResolveLike(const json& obj, const std::map<std::string, json>& defs, const std::string& file,
-                 const std::string& path, int depth = 0) {
-    if (!obj.IsObject() || !obj.Has("like")) return obj;
-    if (depth > 16) Fail(file, path + ".like", "expected a def that does not refer to itself");
-    const json& like = obj.At("like");
-    if (!like.IsString()) Fail(file, path + ".like", "expected the name of a def, got " + Describe(like));
-    auto it = defs.find(like.String());
-    if (it == defs.end()) Fail(file, path + ".like", "expected the name of a def, got " + Describe(like));
-    json own = obj;
-    own.Erase("like");
-    return Merge(ResolveLike(it->second, defs, file, path, depth + 1), own);
 }
 
 // Objects nest at most this deep (the shipped scene: under 10), so that building never runs
@@ -89,6 +66,28 @@ struct Builder {
         std::string file;
     };
     std::vector<PendingComponent> pending;
+    // The first failure, already phrased as "FILE: PATH: expected ..."; once there is one, every
+    // step returns at once, so the build stops without exceptions.
+    std::string error;
+
+    bool failed() const { return !error.empty(); }
+    void Fail(const std::string& inFile, const std::string& path, const std::string& what) {
+        if (error.empty()) error = inFile + ": " + path + ": " + what;
+    }
+
+    // Resolves "like": a def merged under the object's own keys (objects merge, the rest replaces).
+    json ResolveLike(const json& obj, const std::string& path, int depth = 0) {
+        if (!obj.IsObject() || !obj.Has("like")) return obj;
+        if (depth > 16)
+            return Fail(file, path + ".like", "expected a def that does not refer to itself"), obj;
+        const json& like = obj.At("like");
+        auto it = like.IsString() ? defs.find(like.String()) : defs.end();
+        if (it == defs.end())
+            return Fail(file, path + ".like", "expected the name of a def, got " + Describe(like)), obj;
+        json own = obj;
+        own.Erase("like");
+        return Merge(ResolveLike(it->second, path, depth + 1), own);
+    }
 
     float Number(const json& v, const std::string& path) {
         if (!v.IsNumber()) Fail(file, path, "expected a number, got " + Describe(v));
@@ -118,7 +117,9 @@ struct Builder {
             auto hex = [&](size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f; };
             bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                       s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-            if (!ok) Fail(file, path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Describe(v));
+            if (!ok)
+                return Fail(file, path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Describe(v)),
+                       Color{};
             return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         }
         if (!v.IsArray() || (v.size() != 3 && v.size() != 4))
@@ -156,9 +157,13 @@ struct Builder {
     }
 
     GameObject* Object(const json& raw, GameObject* parent, const std::string& path, size_t depth) {
+        if (failed()) return nullptr;
         if (depth > kMaxObjectDepth)
-            Fail(file, path, "expected objects nested at most " + std::to_string(kMaxObjectDepth) + " deep");
-        json v = ResolveLike(raw, defs, file, path);
+            return Fail(file, path,
+                        "expected objects nested at most " + std::to_string(kMaxObjectDepth) + " deep"),
+                   nullptr;
+        json v = ResolveLike(raw, path);
+        if (failed()) return nullptr;
         CheckObjectKeys(v, path);
         if (!v.Has("name")) Fail(file, path + ".name", "expected the object's name");
         std::string name = Text(v.At("name"), path + ".name");
@@ -203,7 +208,8 @@ struct Builder {
         }
         if (o->animator) {
             if (!o->sprite)
-                Fail(file, path + ".animator", "expected a sprite or image on the object to animate");
+                return Fail(file, path + ".animator", "expected a sprite or image on the object to animate"),
+                       o;
             o->animator->time = 0;
             if (const std::string* frame = o->animator->CurrentFrame()) o->sprite->picture = *frame;
         }
@@ -218,8 +224,9 @@ struct Builder {
                 std::string type = cs[i].At("type").String();
                 std::unique_ptr<Component> c = registry.Create(type);
                 if (!c)
-                    Fail(file, p + ".type",
-                         "expected a known component class, got " + Describe(cs[i].At("type")));
+                    return Fail(file, p + ".type",
+                                "expected a known component class, got " + Describe(cs[i].At("type"))),
+                           o;
                 Component* raw = o->AddComponent(std::move(c));
                 json fields = cs[i];
                 fields.Erase("type");
@@ -238,6 +245,7 @@ struct Builder {
     // Each manager once, with its references; then every component's own rules.
     void CheckWholeGame(const std::string& mainFile) {
         for (const ComponentRegistry::Manager& m : registry.managers()) {
+            if (failed()) return;
             const PendingComponent* found = nullptr;
             for (const PendingComponent& p : pending) {
                 if (m.type != p.component->TypeName()) continue;
@@ -247,7 +255,8 @@ struct Builder {
                              found->path);
                 found = &p;
             }
-            if (!found) Fail(mainFile, "$.objects", "expected a " + m.type + " component in the scene");
+            if (!found)
+                return Fail(mainFile, "$.objects", "expected a " + m.type + " component in the scene");
             file = found->file;
             found->component->ForEachField([&](const char* n, void* f, const TypeInfo* t) {
                 bool unset = (t->kind == Kind::Object && !*static_cast<GameObject**>(f)) ||
@@ -262,6 +271,7 @@ struct Builder {
             });
         }
         for (const PendingComponent& p : pending) {
+            if (failed()) return;
             std::string field;
             if (const char* what = p.component->CheckContent(field)) Fail(p.file, p.path + "." + field, what);
         }
@@ -285,6 +295,7 @@ struct Builder {
     }
 
     void Value(const json& v, void* ptr, const TypeInfo* t, GameObject* owner, const std::string& path) {
+        if (failed()) return;
         switch (t->kind) {
         case Kind::Int:
             *static_cast<int32_t*>(ptr) = Int(v, path);
@@ -349,16 +360,16 @@ struct Builder {
             }
             break;
         case Kind::List:
-            if (!v.IsArray()) Fail(file, path, "expected a list, got " + Describe(v));
+            if (!v.IsArray()) return Fail(file, path, "expected a list, got " + Describe(v));
             if (!t->resize(ptr, v.size()))
-                Fail(file, path, "expected exactly " + std::to_string(t->size(ptr)) + " entries");
+                return Fail(file, path, "expected exactly " + std::to_string(t->size(ptr)) + " entries");
             for (size_t i = 0; i < v.size(); ++i)
                 Value(v[i], t->at(ptr, i), t->elem, owner, path + "[" + std::to_string(i) + "]");
             break;
         case Kind::Record: {
             Fields(v, ptr, t, owner, path);
             std::string field;
-            if (const char* what = t->check ? t->check(ptr, field) : nullptr)
+            if (const char* what = t->check && !failed() ? t->check(ptr, field) : nullptr)
                 Fail(file, path + "." + field, what);
             break;
         }
@@ -369,7 +380,8 @@ struct Builder {
 
     void Fields(const json& v, void* record, const TypeInfo* t, GameObject* owner, const std::string& path,
                 Component* component = nullptr) {
-        if (!v.IsObject()) Fail(file, path, "expected an object, got " + Describe(v));
+        if (failed()) return;
+        if (!v.IsObject()) return Fail(file, path, "expected an object, got " + Describe(v));
         for (auto&& member : v.Members()) {
             // Named references, not structured bindings: lambdas below capture them (clang 14).
             const auto& key = member.first;
@@ -391,7 +403,7 @@ struct Builder {
                     component->ForEachField(list);
                 else
                     t->forEachField(record, list);
-                Fail(file, path + "." + key, "unknown field; expected one of " + names);
+                return Fail(file, path + "." + key, "unknown field; expected one of " + names);
             }
             Value(value, f.ptr, f.type, owner, path + "." + key);
         }
@@ -482,28 +494,21 @@ bool SceneContent::Read(const std::string& contentDir, std::string& error) {
 bool SceneContent::Build(Scene& scene, const ComponentRegistry& registry, std::string& error,
                          Scope scope) const {
     size_t firstRoot = scene.roots().size();
-    Builder b{scene, registry, data_->defs, {}, {}};
-    std::string problem;
-    try {
-        for (const auto& src : data_->sources) {
-            b.file = src.file;
-            for (size_t i = 0; i < src.objects.size(); ++i)
-                b.Object(src.objects[i], nullptr, "$.objects[" + std::to_string(i) + "]", 1);
-        }
-        for (auto& p : b.pending) {
-            b.file = p.file;
-            b.Fields(p.fields, nullptr, nullptr, p.owner, p.path, p.component);
-        }
-        if (scope == Scope::WholeGame)
-            b.CheckWholeGame(data_->sources.empty() ? "main.json" : data_->sources[0].file);
-    } catch (const BadContent& e) {
-        problem = e.what();
-    } catch (const std::exception& e) {
-        problem = std::string("scene content: ") + e.what();
+    Builder b{scene, registry, data_->defs, {}, {}, {}};
+    for (const auto& src : data_->sources) {
+        b.file = src.file;
+        for (size_t i = 0; i < src.objects.size(); ++i)
+            b.Object(src.objects[i], nullptr, "$.objects[" + std::to_string(i) + "]", 1);
     }
+    for (auto& p : b.pending) {
+        b.file = p.file;
+        b.Fields(p.fields, nullptr, nullptr, p.owner, p.path, p.component);
+    }
+    if (scope == Scope::WholeGame && !b.failed())
+        b.CheckWholeGame(data_->sources.empty() ? "main.json" : data_->sources[0].file);
     // Only what went wrong here decides: error may hold an older message of the caller's.
-    if (problem.empty()) return true;
-    error = problem;
+    if (!b.failed()) return true;
+    error = b.error;
     std::vector<GameObject*> built;
     for (size_t i = firstRoot; i < scene.roots().size(); ++i) built.push_back(scene.roots()[i].get());
     for (GameObject* o : built) scene.Destroy(o);
