@@ -156,6 +156,26 @@ TEST(ContentLoader, DeepNestingStopsWithAMessageInsteadOfExhaustingTheStack) {
         EXPECT_NE(error.find("expected at most 100 levels of nesting"), std::string::npos)
             << error.substr(0, 200);
     }
+    // Defs whose children are each other nest without end: the builder's own limit stops them.
+    {
+        ContentFixture f;
+        Scene scene;
+        std::string error;
+        EXPECT_FALSE(f.Load(R"({"defs": {"A": {"name": "a", "children": [{"like": "B"}]},
+                                           "B": {"name": "b", "children": [{"like": "A"}]}},
+                                  "objects": [{"like": "A"}]})",
+                            scene, error));
+        EXPECT_NE(error.find("expected objects nested at most 64 deep"), std::string::npos) << error;
+        EXPECT_TRUE(scene.roots().empty());
+    }
+    // A file beyond the size limit is refused before it is read.
+    {
+        ContentFixture f;
+        Scene scene;
+        std::string error;
+        EXPECT_FALSE(f.Load(std::string(5u << 20, ' ') + R"({"objects": []})", scene, error));
+        EXPECT_NE(error.find("main.json: expected at most 4194304 bytes"), std::string::npos) << error;
+    }
     // Within the reader's limit, objects still nest no deeper than the builder allows.
     std::string json = R"({"objects": [)";
     for (int i = 0; i < 40; ++i) json += R"({"name": "N", "children": [)";
