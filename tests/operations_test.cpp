@@ -165,15 +165,16 @@ TEST(ManagerOperations, EveryPublicOperationOfEveryManagerIsCallable) {
     EXPECT_GT(seen, 0u);
 }
 
-TEST(ManagerOperations, EachOperationRunsOnAFreshGameWithoutHarm) {
-    // Every callable operation, called as a script would with small and out-of-range arguments,
-    // runs without a crash or a sanitizer report (what it does is each manager's own test).
+TEST(ManagerOperations, EachOperationRunsWithoutHarm) {
+    // Every callable operation, called one after another as a script would, with small and
+    // out-of-range arguments, runs without a crash or a sanitizer report (what each one does is
+    // its manager's own test).
     for (const char* arg : {"0", "1", "-1", "99999"}) {
+        StartedGame game;
         for (const ManagerHeader& m : kManagers) {
             std::string body =
                 ClassBody(ReadFile(std::string(SHORTORDER_SOURCE_DIR) + "/" + m.header), m.manager);
             for (const std::string& name : CallableDeclarations(body)) {
-                StartedGame game;
                 Scene& scene = game.app.engine().scene();
                 Component* c = nullptr;
                 const Operation* op = nullptr;
@@ -181,7 +182,6 @@ TEST(ManagerOperations, EachOperationRunsOnAFreshGameWithoutHarm) {
                 std::string target = std::string(m.manager) + "." + name;
                 if (!FindOperation(scene, target, c, op, error)) continue; // reported above
                 bool takesValue = op->param != Operation::Param::None;
-                if (!takesValue && std::string(arg) != "0") continue;
                 // An enumeration refuses numbers it does not declare: that is a message, not a call.
                 CallOperation(scene, target, takesValue ? arg : "", op->takesText ? "DONUT1" : "", error);
                 game.app.engine().Step(1.0f / 60);
