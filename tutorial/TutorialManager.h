@@ -14,7 +14,7 @@ class Restaurant;
 class TutorialManager : public Component {
     SO_COMPONENT(TutorialManager)
 public:
-    SO_OPERATIONS(EndTutorialSpriteObject)
+    SO_OPERATIONS(EndTutorialSpriteObject, PlanIntroductions)
     static TutorialManager* Instance();
 
     GameObject* m_BlackBGLayer = nullptr;
