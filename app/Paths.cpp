@@ -501,8 +501,8 @@ nlohmann::json DumpObject(GameObject* o, int depth) {
     if (o->slider) j["value"] = o->slider->value;
     if (o->animator) j["animation"] = o->animator->current;
     // Every widget with all its authored properties.
-    for (const WidgetType* w : WidgetTypes())
-        if (void* widget = w->get(*o)) j["widgets"][w->key] = Dump(widget, w->type, depth + 1);
+    for (const WidgetType* kind : WidgetTypes())
+        if (void* widget = kind->get(*o)) j["widgets"][kind->key] = Dump(widget, kind->type, depth + 1);
     nlohmann::json comps = nlohmann::json::array();
     for (const auto& c : o->components())
         if (!c->removed()) comps.push_back(c->TypeName());
