@@ -10,6 +10,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 
+echo "== format: every source file follows .clang-format"
+bash "$root/tools/check_format.sh"
+
 bash "$root/tools/setup.sh" "$root/build" -DSHORTORDER_WERROR=ON
 bash "$root/tools/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DSHORTORDER_SANITIZE=ON -DSHORTORDER_BENCH=OFF \
     -DSHORTORDER_WERROR=ON

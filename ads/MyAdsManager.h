@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
+// clang-format off
 #define SO_ENUM_REWARDS(X)                                                                                   \
     X(DIAMONDS_MAIN_MENU, 0) X(CUSTOMER_MISSED, 1) X(BUY_CUSTOMER_3, 2) X(BUY_TIME, 3) X(DOUBLE_COINS, 4)
+// clang-format on
 SO_ENUM(EnumRewards, SO_ENUM_REWARDS)
 
 class MyAdsManager : public Component {

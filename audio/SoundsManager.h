@@ -11,6 +11,7 @@
 #define SO_ENUM_MUSIC(X) X(NONE, 0) X(MENU, 1) X(GAMEPLAY, 2) X(FROM_PARAMETER, 3)
 SO_ENUM(EnumMusic, SO_ENUM_MUSIC)
 
+// clang-format off
 #define SO_ENUM_SOUNDS(X)                                                                                    \
     X(BUTTON, 0)                                                                                             \
     X(ACHEIVMENT, 1)                                                                                         \
@@ -20,6 +21,7 @@ SO_ENUM(EnumMusic, SO_ENUM_MUSIC)
     X(COOKER_DONE, 5)                                                                                        \
     X(COOKER_BURNED, 6) X(ORDER_CART_OPEN, 7) X(CUSTOMER_SERVED, 8) X(LEVEL_START, 9) X(LEVEL_COMPLETE, 10)  \
         X(LEVEL_FAIL, 11) X(TRASH_BIN, 12) X(REFUSED, 13) X(WALK_OUT, 14) X(DIAMOND, 15) X(STAR, 16)
+// clang-format on
 SO_ENUM(EnumSounds, SO_ENUM_SOUNDS)
 
 struct MusicContainer {

@@ -45,8 +45,8 @@ struct Child {
 // Runs a program to its end (or ends it after `limit` seconds), with extra environment values.
 // With `until`, the program is asked to close (SIGTERM, as a window manager would) as soon as its
 // standard error holds that text.
-Child Run(const std::vector<std::string>& argv, const std::vector<std::string>& env, double limit,
-          bool probe, const char* until = nullptr) {
+Child Run(const std::vector<std::string>& argv, const std::vector<std::string>& env, double limit, bool probe,
+          const char* until = nullptr) {
     Child c;
     std::string logPath = "/tmp/shortorder_bench_" + std::to_string(getpid()) + ".log";
     std::string probePath = logPath + ".present";
@@ -85,7 +85,8 @@ Child Run(const std::vector<std::string>& argv, const std::vector<std::string>& 
         if (started) {
             std::ifstream in(status);
             for (std::string line; std::getline(in, line);)
-                if (line.rfind("VmHWM:", 0) == 0) c.peakKiB = std::max(c.peakKiB, std::atol(line.c_str() + 6));
+                if (line.rfind("VmHWM:", 0) == 0)
+                    c.peakKiB = std::max(c.peakKiB, std::atol(line.c_str() + 6));
         }
         pid_t done = wait4(pid, &c.status, WNOHANG, &usage);
         if (done == pid) break;
@@ -176,8 +177,8 @@ void BM_StartUp(benchmark::State& state) {
     TempDir saves;
     for (auto _ : state) {
         // The game as a player starts it (its own main loop), closed once the restaurants can be chosen.
-        Child c = Run({SHORTORDER_GAME, "--save-dir", saves.path(), "--screen", "1280x720", "--timings"}, kQuiet, 30,
-                      true, "timings: interactive");
+        Child c = Run({SHORTORDER_GAME, "--save-dir", saves.path(), "--screen", "1280x720", "--timings"},
+                      kQuiet, 30, true, "timings: interactive");
         auto p = Phases(c);
         if (!c.ran || c.firstPresentNs == 0)
             return state.SkipWithError(("the game did not start: " + c.log).c_str());

@@ -8,10 +8,12 @@
 class Customer : public Component {
     SO_COMPONENT(Customer)
 public:
+// clang-format off
 #define SO_ENUM_CUSTOMER_STATES(X)                                                                           \
     X(NONE, 0)                                                                                               \
     X(WALKING_TOWARDS, 1)                                                                                    \
     X(WAITING_IDLE, 2) X(WAITING_SAD, 3) X(ANGRY, 4) X(HAPPY, 5) X(WALKING_BACK, 6) X(SERVED, 7)
+    // clang-format on
     SO_NESTED_ENUM(EnumCustomerStates, SO_ENUM_CUSTOMER_STATES)
 
     int32_t m_Id = 0;

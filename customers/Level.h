@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+// clang-format off
 #define SO_ENUM_LEVEL_TASK(X)                                                                                \
     X(CompleteInTime, 0) X(CompleteInCustomers, 1) X(DontMissCustomer, 2) X(DontBurn, 3)
+// clang-format on
 SO_ENUM(enumLevelTask, SO_ENUM_LEVEL_TASK)
 
 struct Level {

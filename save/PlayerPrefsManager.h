@@ -6,6 +6,7 @@
 
 #include <string>
 
+// clang-format off
 #define SO_ENUM_PLAYER_PREFS_DATA(X)                                                                         \
     X(ALL, 0)                                                                                                \
     X(MusicOnOff, 1)                                                                                         \
@@ -14,6 +15,7 @@
     X(SoundVol, 4)                                                                                           \
     X(Diamonds, 5) X(NewKitchenUnlocked, 6) X(EnvironmentLockedStatus, 7) X(TotalLevelsUnlocked, 8)          \
         X(TutorialShown, 9)
+// clang-format on
 SO_ENUM(enumPlayerPrefsData, SO_ENUM_PLAYER_PREFS_DATA)
 
 class PlayerPrefsManager : public Component {

@@ -4,6 +4,7 @@
 
 #include "platform/Enum.h"
 
+// clang-format off
 #define SO_ENUM_MENUS(X)                                                                                     \
     X(Loading, 0)                                                                                            \
     X(ResturantSelection, 1)                                                                                 \
@@ -19,12 +20,15 @@
     X(DialogueOpen, 12)                                                                                      \
     X(Tutorial, 13)                                                                                          \
     X(Tips, 14)
+// clang-format on
 SO_ENUM(EnumMenus, SO_ENUM_MENUS)
 
+// clang-format off
 #define SO_ENUM_DIALOGUE_BOXES(X)                                                                            \
     X(NONE, 0)                                                                                               \
     X(OutOfCustomer, 1)                                                                                      \
     X(OutOfTime, 2)                                                                                          \
     X(CustomerMissed, 3)                                                                                     \
     X(LevelTarget, 4)
+// clang-format on
 SO_ENUM(EnumDialogueBoxes, SO_ENUM_DIALOGUE_BOXES)
