@@ -16,7 +16,8 @@ find_package(SDL2_mixer CONFIG REQUIRED)
 target_link_libraries(shortorder_sdl_libs INTERFACE SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
   SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static freetype)
 
-# The content loader and the store report errors as exceptions today.
+# The loader and the store return their errors; the engine's last guards still catch exceptions
+# (a delayed call that throws, the synthesiser, a thread that cannot start).
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=5242880)
 
