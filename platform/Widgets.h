@@ -55,9 +55,13 @@ struct Sprite {
     bool collider = false;       // world sprites: takes taps
     bool raycastTarget = true;   // UI images: blocks taps to what lies below
     bool preserveAspect = false; // pictures: fit inside the rectangle keeping their own proportions
+    // World backdrops: where a narrow screen (4:3, portrait) shows more than the picture, the screen
+    // above and below it is filled with these colours, the picture's own edge colours (alpha 0: none).
+    Color fillAbove{0, 0, 0, 0};
+    Color fillBelow{0, 0, 0, 0};
 
     SO_FIELDS(picture, size, pivot, sortingOrder, color, material, shape, ringWidth, collider, raycastTarget,
-              preserveAspect)
+              preserveAspect, fillAbove, fillBelow)
     // Sorting orders are kept within 16 bits, so that layers add without overflow.
     static constexpr int kMaxSortingOrder = 32767;
     const char* Check(std::string& field) const;

@@ -761,3 +761,22 @@ TEST_F(SdlRenderTest, AMaskingRectangleClipsWhatItsChildrenDraw) {
     wide->sprite->color = Color{1, 1, 1, 1};
     ExpectProbes(Render(), {{280, 180, kWhite}, {330, 180, kRed}, {250, 180, kBlack}}, "nested");
 }
+
+TEST_F(SdlRenderTest, ABackdropFillsTheScreenAboveAndBelowItWithItsEdgeColours) {
+    // A 4 x 2 unit backdrop at (0, 1) covers rows 108..180; above it the screen is red, below it blue,
+    // across the whole width; its sides stay as they are, and a rotated backdrop draws no bands.
+    GameObject* back = WorldPicture("t/white", 0, 1, 4, 2);
+    back->sprite->fillAbove = {1, 0, 0, 1};
+    back->sprite->fillBelow = {0, 0, 1, 1};
+    ExpectProbes(Render(),
+                 {{5, 2, kRed},
+                  {635, 100, kRed},
+                  {320, 140, kWhite},
+                  {20, 140, kBlack},
+                  {5, 190, kBlue},
+                  {635, 357, kBlue}},
+                 "bands");
+    back->sprite->fillBelow.a = 0;
+    back->localRotation = {0, 0, 45};
+    ExpectProbes(Render(), {{5, 2, kBlack}, {5, 357, kBlack}}, "rotated or without a colour");
+}

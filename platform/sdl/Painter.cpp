@@ -173,6 +173,7 @@ void Painter::DrawRoots(const Scene& scene, const GameObject* cam, float w, floa
     // The lists are kept from frame to frame so that collecting allocates nothing.
     std::vector<Item>& world = world_;
     std::vector<Item>& ui = ui_;
+    screenW_ = w, screenH_ = h;
     world.clear();
     ui.clear();
     for (const auto& root : scene.roots()) Collect(root.get(), Affine{}, 1, Clip{}, h, world, ui);
@@ -217,6 +218,7 @@ void Painter::DrawObject(const GameObject* obj, const Affine& m, float tint) {
                 float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
                 q = {cx - fw / 2, cy - fh / 2, cx + fw / 2, cy + fh / 2};
             }
+            if (!obj->isUI && (s->fillAbove.a > 0 || s->fillBelow.a > 0)) DrawEdgeFills(*s, m, q, tint);
             DrawPicture(s->picture, m, q, color);
             break;
         }
@@ -259,6 +261,23 @@ void Painter::DrawPicture(const std::string& picture, const Affine& m, const Qua
     if (t->opaque) // an opaque picture drawn opaque is copied without blending
         SDL_SetTextureBlendMode(t->texture, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     DrawQuad(t->texture, t->w, t->h, m, q, color);
+}
+
+void Painter::DrawEdgeFills(const Sprite& s, const Affine& m, const Quad& q, float tint) {
+    if (m.b != 0 || m.c != 0) return;
+    float top = std::min(m.d * q.y1 + m.ty, m.d * q.y0 + m.ty);
+    float bottom = std::max(m.d * q.y1 + m.ty, m.d * q.y0 + m.ty);
+    // The bands overlap the picture by a pixel so that no seam shows between them.
+    Quad screen{0, 0, screenW_, 0};
+    const Affine identity{};
+    if (s.fillAbove.a > 0 && top > 0) {
+        screen.y0 = 0, screen.y1 = std::min(top + 1, screenH_);
+        DrawQuad(nullptr, 0, 0, identity, screen, Tinted(s.fillAbove, tint));
+    }
+    if (s.fillBelow.a > 0 && bottom < screenH_) {
+        screen.y0 = std::max(bottom - 1, 0.0f), screen.y1 = screenH_;
+        DrawQuad(nullptr, 0, 0, identity, screen, Tinted(s.fillBelow, tint));
+    }
 }
 
 void Painter::DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Quad& q,

@@ -110,6 +110,8 @@ private:
     // The matrix from an object's local space to SDL pixels (top-left origin).
     void DrawObject(const GameObject* obj, const Affine& toPixels, float tint);
     void DrawPicture(const std::string& picture, const Affine& m, const Quad& q, SDL_Color color);
+    // A backdrop's fill colours over the screen above and below its quad (unrotated backdrops only).
+    void DrawEdgeFills(const Sprite& s, const Affine& m, const Quad& q, float tint);
     // A textured (or, without a texture, filled) quad: copied as a rectangle when the matrix
     // neither rotates nor shears it, else added to the triangle batch.
     void DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Quad& q, SDL_Color color);
@@ -136,6 +138,7 @@ private:
     uint64_t frame_ = 0;
     uint64_t rasterisations_ = 0;
     float canvasScale_ = 1;
+    float screenW_ = 0, screenH_ = 0; // the screen being drawn
     double rasterBudget_ = 0;
     uint64_t frameStartTicks_ = 0;   // performance counter at the start of the frame
     bool fullThisFrame_ = false;     // a picture was rasterised at its size in this frame
