@@ -93,6 +93,9 @@ std::string MakeContent(const fs::path& root) {
     for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
         fs::copy_file(fs::path(SHORTORDER_SOURCE_DIR) / "content/fonts" / font, content / "fonts" / font);
     WriteText(content / "art/t/white.svg", SvgRects("<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/>"));
+    WriteText(content / "art/t/wide.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2400\" height=\"1300\">"
+              "<rect width=\"2400\" height=\"1300\" fill=\"#ffffff\"/></svg>");
     WriteText(content / "art/t/halves.svg",
               SvgRects("<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/>"
                        "<rect x=\"50\" width=\"50\" height=\"100\" fill=\"#0000ff\"/>"));
@@ -700,6 +703,20 @@ TEST_F(PainterFrames, AFrameShowsAtOnceAndPicturesSharpenWithinAFewFrames) {
     EXPECT_EQ(painter->rasterisations(), first + 1);
     EXPECT_EQ(Draw(300, 180), kRed);
     EXPECT_EQ(Draw(340, 180), kBlue);
+}
+
+TEST_F(PainterFrames, ABackdropReachingTheScreensEdgeShowsNoDarkLineAfterAZoom) {
+    // A backdrop as tall as the screen (rows 0..359), drawn a little larger first (a camera zoom
+    // settling): the texture made then is reused at rest and must not bring a partly covered row
+    // to the screen's last row.
+    GameObject* back = WorldPicture("t/wide", 0, 0, 10 * 2400.0f / 1300.0f * 1.001f, 10 * 1.001f);
+    for (int i = 0; i < 3; ++i) Draw(0, 0);
+    back->sprite->size = {10 * 2400.0f / 1300.0f, 10};
+    for (int i = 0; i < 3; ++i) Draw(0, 0);
+    for (int x : {5, 320, 635}) {
+        EXPECT_TRUE(Near(Draw(x, 359), kWhite)) << "bottom row at " << x << ": " << Draw(x, 359);
+        EXPECT_TRUE(Near(Draw(x, 0), kWhite)) << "top row at " << x << ": " << Draw(x, 0);
+    }
 }
 
 TEST_F(PainterFrames, TextsAlreadyRenderedAreReusedWhateverTheirNeighbours) {

@@ -519,25 +519,44 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     ++rasterisations_;
     pic.lastRaster = frame_;
     if (!preview) fullThisFrame_ = true;
-    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    SDL_Surface* art = surface ? ArtOf(surface, src) : nullptr;
+    SDL_Texture* tex = art ? SDL_CreateTextureFromSurface(renderer_, art) : nullptr;
     if (!tex) {
         if (reported_.insert("raster " + name).second)
             Log::Error("picture " + name + " cannot be drawn: " + SDL_GetError());
+        if (art != surface) SDL_FreeSurface(art);
         if (surface) SDL_FreeSurface(surface);
         return nullptr;
     }
     // A picture without a see-through texel (a backdrop) is copied without blending.
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    PictureTexture t{tex,        surface->w,
-                     surface->h, static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4,
-                     frame_,     Opaque(surface),
-                     preview};
+    PictureTexture t{
+        tex,    art->w,      art->h, static_cast<size_t>(art->w) * static_cast<size_t>(art->h) * 4,
+        frame_, Opaque(art), preview};
+    if (art != surface) SDL_FreeSurface(art);
     SDL_FreeSurface(surface);
     cacheBytes_ += t.bytes;
     ++pictureTextures_;
     pic.textures.push_back(t);
     return &pic.textures.back();
+}
+
+SDL_Surface* Painter::ArtOf(SDL_Surface* surface, const PictureSource& src) {
+    // The rasteriser keeps the art's proportions inside the size asked for, so the last row or
+    // column may be only partly covered; drawn at the edge of the screen (a backdrop) that row shows
+    // as a dark line. Such a row or column is left out (the picture loses under a pixel of its art):
+    // the result is a view on the surface's own pixels, freed before the surface.
+    float fit = std::min(static_cast<float>(surface->w) / static_cast<float>(src.naturalW),
+                         static_cast<float>(surface->h) / static_cast<float>(src.naturalH));
+    int w = std::clamp(static_cast<int>(std::floor(static_cast<float>(src.naturalW) * fit + 0.05f)), 1,
+                       surface->w);
+    int h = std::clamp(static_cast<int>(std::floor(static_cast<float>(src.naturalH) * fit + 0.05f)), 1,
+                       surface->h);
+    if (w == surface->w && h == surface->h) return surface;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+        surface->pixels, w, h, surface->format->BitsPerPixel, surface->pitch, surface->format->format);
+    return view ? view : surface;
 }
 
 void Painter::DropPictureTexture(Picture& pic, size_t index) {

@@ -111,6 +111,7 @@ private:
     void DrawObject(const GameObject* obj, const Affine& toPixels, float tint);
     void DrawPicture(const std::string& picture, const Affine& m, const Quad& q, SDL_Color color);
     // A backdrop's fill colours over the screen above and below its quad (unrotated backdrops only).
+    static SDL_Surface* ArtOf(SDL_Surface* surface, const PictureSource& src);
     void DrawEdgeFills(const Sprite& s, const Affine& m, const Quad& q, float tint);
     // A textured (or, without a texture, filled) quad: copied as a rectangle when the matrix
     // neither rotates nor shears it, else added to the triangle batch.
