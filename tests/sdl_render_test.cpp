@@ -96,6 +96,9 @@ std::string MakeContent(const fs::path& root) {
     WriteText(content / "art/t/wide.svg",
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2400\" height=\"1300\">"
               "<rect width=\"2400\" height=\"1300\" fill=\"#ffffff\"/></svg>");
+    WriteText(content / "art/t/card.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"620\" height=\"420\">"
+              "<rect width=\"620\" height=\"420\" fill=\"#ffffff\"/></svg>");
     WriteText(content / "art/t/halves.svg",
               SvgRects("<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/>"
                        "<rect x=\"50\" width=\"50\" height=\"100\" fill=\"#0000ff\"/>"));
@@ -705,13 +708,23 @@ TEST_F(PainterFrames, AFrameShowsAtOnceAndPicturesSharpenWithinAFewFrames) {
     EXPECT_EQ(Draw(340, 180), kBlue);
 }
 
-TEST_F(PainterFrames, ABackdropReachingTheScreensEdgeShowsNoDarkLineAfterAZoom) {
-    // A backdrop as tall as the screen (rows 0..359), drawn a little larger first (a camera zoom
-    // settling): the texture made then is reused at rest and must not bring a partly covered row
-    // to the screen's last row.
-    GameObject* back = WorldPicture("t/wide", 0, 0, 10 * 2400.0f / 1300.0f * 1.001f, 10 * 1.001f);
+TEST_F(PainterFrames, ABackdropReachingTheScreensEdgesShowsNoDarkLineAndIsRasterisedOnce) {
+    // A 620x420 picture drawn 413.3 x 280 pixels: its last column is only partly covered, so its
+    // texture comes out a pixel narrower than asked for, and must still serve the next frames
+    // rather than be rasterised again and again.
+    GameObject* card = WorldPicture("t/card", 0, 0, 620 * (280.0f / 420) / 36, 280.0f / 36);
     for (int i = 0; i < 3; ++i) Draw(0, 0);
-    back->sprite->size = {10 * 2400.0f / 1300.0f, 10};
+    uint64_t settled = painter->rasterisations();
+    for (int i = 0; i < 5; ++i) Draw(0, 0);
+    EXPECT_EQ(painter->rasterisations(), settled) << "rasterised again at rest";
+    card->SetActive(false);
+    // A backdrop of a 2400x1300 picture as tall as the screen (rows 0..359), drawn a little larger
+    // first (a camera zoom settling): the texture made then is reused at rest and must not bring a
+    // partly covered row to the screen's last row.
+    const float w = 10 * 2400.0f / 1300.0f;
+    GameObject* zoomed = WorldPicture("t/wide", 0, 0, w * 1.001f, 10 * 1.001f);
+    for (int i = 0; i < 3; ++i) Draw(0, 0);
+    zoomed->sprite->size = {w, 10};
     for (int i = 0; i < 3; ++i) Draw(0, 0);
     for (int x : {5, 320, 635}) {
         EXPECT_TRUE(Near(Draw(x, 359), kWhite)) << "bottom row at " << x << ": " << Draw(x, 359);

@@ -474,10 +474,11 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
             if (!standIn) standIn = &t;
             continue;
         }
-        if (t.w >= wantW && static_cast<float>(t.w) <= widest && (!best || t.w < best->w)) best = &t;
-        if (!standIn || std::abs(t.w - wantW) < std::abs(standIn->w - wantW)) standIn = &t;
+        if (t.askedW >= wantW && static_cast<float>(t.askedW) <= widest && (!best || t.askedW < best->askedW))
+            best = &t;
+        if (!standIn || std::abs(t.askedW - wantW) < std::abs(standIn->askedW - wantW)) standIn = &t;
     }
-    bool exact = best && best->w <= wantW + 1;
+    bool exact = best && best->askedW <= wantW + 1;
     if (best && (exact || !steady)) {
         best->lastUsed = frame_;
         return best;
@@ -532,8 +533,8 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     PictureTexture t{
-        tex,    art->w,      art->h, static_cast<size_t>(art->w) * static_cast<size_t>(art->h) * 4,
-        frame_, Opaque(art), preview};
+        tex,    art->w,      art->h,  static_cast<size_t>(art->w) * static_cast<size_t>(art->h) * 4,
+        frame_, Opaque(art), preview, w};
     if (art != surface) SDL_FreeSurface(art);
     SDL_FreeSurface(surface);
     cacheBytes_ += t.bytes;

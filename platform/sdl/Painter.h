@@ -83,6 +83,7 @@ private:
         uint64_t lastUsed = 0;
         bool opaque = false;  // no see-through texel (a backdrop)
         bool preview = false; // a quick small rendering, until the picture is rasterised at its size
+        int askedW = 0;       // the width it was rasterised for (w may be a pixel less: see ArtOf)
     };
     // One picture: its source and the sizes of it that are rasterised.
     struct Picture {
