@@ -54,6 +54,7 @@ bool BalancePlayer::Open(const LevelRun& run, std::string& error) {
         GameOptions options;
         options.contentDir = contentDir_;
         options.saveDir = saveDir_->path();
+        options.recordEvents = false; // nobody reads the event lines of a balance run
         app_ = std::make_unique<GameApp>(options);
         if (!app_->Start(error)) return false;
     } else if (!app_->Restart(error)) {

@@ -4,6 +4,8 @@
 # (docs/balance.md) and a plotted difficulty curve (docs/balance.png).
 #
 #   bash tools/balance.sh [--content DIR] [--seeds N] [--out DIR]
+#
+# The runs are independent (each starts the game afresh), so they are spread over every core.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 content="$root/content" seeds=8 out="$root/docs"
@@ -30,16 +32,25 @@ bash "$root/tools/setup.sh" "$root/build" >/dev/null
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# One player per restaurant, side by side.
-pids=()
-for r in DONUT STEAK ICECREAM BURGER; do
-    "$root/build/shortorder_balance" --content "$content" --restaurants "$r" --seeds "$seeds" \
-        --csv "$work/$r.csv" &
-    pids+=($!)
-done
-for p in "${pids[@]}"; do wait "$p"; done
+# One player per restaurant, level and reaction time, as many side by side as the machine has
+# cores; the longest levels (the last ones) start first so that short ones fill the gaps at the end.
+reactions="0.5 1.5 3"
+jobs="$(nproc 2>/dev/null || echo 4)"
+for level in $(seq 30 -1 1); do
+    for r in DONUT STEAK ICECREAM BURGER; do
+        for t in $reactions; do echo "$r $level $t"; done
+    done
+done | xargs -P "$jobs" -n 3 sh -c \
+    '"$0" --content "$1" --seeds "$2" --restaurants "$4" --levels "$5" --reactions "$6" --csv "$3/$4-$5-$6.csv"' \
+    "$root/build/shortorder_balance" "$content" "$seeds" "$work"
 mkdir -p "$out"
-{ head -n 1 "$work/DONUT.csv"; for r in DONUT STEAK ICECREAM BURGER; do tail -n +2 "$work/$r.csv"; done; } \
-    > "$work/all.csv"
+{
+    head -n 1 "$work/DONUT-1-0.5.csv"
+    for r in DONUT STEAK ICECREAM BURGER; do
+        for level in $(seq 1 30); do
+            for t in $reactions; do tail -n +2 "$work/$r-$level-$t.csv"; done
+        done
+    done
+} > "$work/all.csv"
 "$py" "$root/tools/balance_report.py" "$work/all.csv" "$out/balance.md" "$out/balance.png"
 echo "wrote $out/balance.md and $out/balance.png"
