@@ -1,14 +1,70 @@
 #include "bench/AllocationCounter.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <new>
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
 
+// The traced stacks: a fixed block taken once, so that tracing itself allocates nothing.
+constexpr int kFrames = 24;
+constexpr size_t kMaxStacks = 200000;
+struct Stack {
+    int depth;
+    void* frames[kFrames];
+};
+Stack* g_stacks = nullptr;
+size_t g_stackCount = 0;
+const char* g_traceFile = nullptr;
+thread_local int t_spans = 0;
+thread_local bool t_inTrace = false;
+
+void WriteTraces() {
+    if (!g_traceFile || !g_stacks) return;
+    std::FILE* f = std::fopen(g_traceFile, "w");
+    if (!f) return;
+    for (size_t i = 0; i < g_stackCount; ++i) {
+        // Each frame as its file and offset in it, which addr2line resolves.
+        for (int k = 0; k < g_stacks[i].depth; ++k) {
+            Dl_info info{};
+            void* pc = g_stacks[i].frames[k];
+            if (dladdr(pc, &info) && info.dli_fname)
+                std::fprintf(
+                    f, "%s+%#lx ", info.dli_fname,
+                    static_cast<unsigned long>(static_cast<char*>(pc) - static_cast<char*>(info.dli_fbase)));
+        }
+        std::fputc('\n', f);
+    }
+    std::fclose(f);
+}
+
+// Resolves the trace settings before main (and warms backtrace, whose first call loads a library).
+struct TraceSetup {
+    TraceSetup() {
+        g_traceFile = std::getenv("SHORTORDER_ALLOCATION_TRACE");
+        if (!g_traceFile) return;
+        g_stacks = static_cast<Stack*>(std::calloc(kMaxStacks, sizeof(Stack)));
+        void* warm[2];
+        backtrace(warm, 2);
+        std::atexit(WriteTraces);
+    }
+} g_traceSetup;
+
+void Trace() {
+    if (!g_stacks || t_spans == 0 || t_inTrace || g_stackCount >= kMaxStacks) return;
+    t_inTrace = true;
+    Stack& s = g_stacks[g_stackCount++];
+    s.depth = backtrace(s.frames, kFrames);
+    t_inTrace = false;
+}
+
 void* Allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
     if (size == 0) size = 1;
     if (void* p = std::malloc(size)) return p;
     throw std::bad_alloc();
@@ -16,6 +72,7 @@ void* Allocate(std::size_t size) {
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
     std::size_t a = static_cast<std::size_t>(align);
     std::size_t rounded = (size + a - 1) / a * a;
     if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
@@ -25,6 +82,8 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 namespace bench {
 uint64_t Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+TracedSpan::TracedSpan(bool on) : on_(on) { t_spans += on_ ? 1 : 0; }
+TracedSpan::~TracedSpan() { t_spans -= on_ ? 1 : 0; }
 } // namespace bench
 
 void* operator new(std::size_t size) { return Allocate(size); }

@@ -19,7 +19,13 @@ bool ScriptReplay::Load(const std::string& path, std::string& error) {
     std::ifstream in(path);
     if (!in) return error = "cannot read " + path, false;
     lines_.clear();
-    for (std::string line; std::getline(in, line);) lines_.push_back(line);
+    tokens_.clear();
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> tokens;
+        if (!TokenizeScriptLine(line, tokens, error)) return error = path + ": " + error, false;
+        lines_.push_back(line);
+        tokens_.push_back(std::move(tokens));
+    }
     return true;
 }
 
@@ -65,9 +71,8 @@ bool ScriptReplay::NextFrame(const std::function<void(Engine&, float)>& step, bo
     tapped = false;
     while (framesLeft_ == 0) {
         if (next_ >= lines_.size()) return false;
-        const std::string& line = lines_[next_++];
-        std::vector<std::string> tokens;
-        if (!TokenizeScriptLine(line, tokens, error)) return false;
+        const std::string& line = lines_[next_];
+        const std::vector<std::string>& tokens = tokens_[next_++];
         if (tokens.empty()) continue;
         if (tokens[0] == "wait" && tokens.size() == 2) {
             framesLeft_ = static_cast<long>(std::ceil(std::strtod(tokens[1].c_str(), nullptr) / dt_ - 1e-6));

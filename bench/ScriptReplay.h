@@ -37,7 +37,9 @@ public:
 
 private:
     bool RunCommand(const std::string& line, std::string& error);
+    // The script's lines, and each line's tokens, read once: a replayed frame parses nothing.
     std::vector<std::string> lines_;
+    std::vector<std::vector<std::string>> tokens_;
     size_t next_ = 0;
     long framesLeft_ = 0; // of the current wait
     float dt_ = 1.0f / 60.0f;

@@ -22,6 +22,10 @@ struct Clock {
     }
 };
 constexpr float kWidth = 1280, kHeight = 720;
+// The first round of the busy level (its first eight seconds in play) warms up: pools and lists
+// grow to what the level needs at once, pictures are copied for the first time. Allocations are
+// counted per frame after it; those of the warm-up are counted on their own.
+constexpr double kWarmUpSeconds = 8;
 
 // Starts the replay again and runs it (untimed) to the first frame in play.
 bool StartReplay(bench::ScriptReplay& replay, benchmark::State& state,
@@ -55,29 +59,43 @@ void BM_BusyLevelLogic(benchmark::State& state) {
     auto plain = [](Engine& e, float dt) { e.Step(dt); };
     if (!StartReplay(replay, state, plain)) return;
 
-    double seconds = 0, gameSeconds = 0;
+    double seconds = 0, gameSeconds = 0, playSeconds = 0;
     uint64_t steadyFrames = 0, steadyAllocations = 0, tapFrames = 0, tapAllocations = 0;
+    uint64_t warmUps = 1, warmUpAllocations = 0;
     uint64_t before = 0;
+    double took = 0;
+    float stepped = 0;
+    // Made once: a lambda of this size is copied into the heap each time it becomes a function.
+    const std::function<void(Engine&, float)> timed = [&](Engine& e, float dt) {
+        if (cold) ColdenCaches();
+        before = bench::Allocations();
+        auto t0 = Clock::now();
+        e.Step(dt);
+        took = Clock::now() - t0;
+        stepped = dt;
+    };
     for (auto _ : state) {
-        double took = 0;
-        float stepped = 0;
-        auto timed = [&](Engine& e, float dt) {
-            if (cold) ColdenCaches();
-            before = bench::Allocations();
-            auto t0 = Clock::now();
-            e.Step(dt);
-            took = Clock::now() - t0;
-            stepped = dt;
-        };
+        took = 0;
+        stepped = 0;
         bool tapped = false;
         uint64_t commandsStart = bench::Allocations();
-        while (!replay.NextFrame(timed, tapped, error)) {
+        auto next = [&] {
+            bench::TracedSpan traced(playSeconds >= kWarmUpSeconds);
+            return replay.NextFrame(timed, tapped, error);
+        };
+        while (!next()) {
             if (!error.empty()) return state.SkipWithError(error.c_str());
             if (!StartReplay(replay, state, plain)) return;
             commandsStart = bench::Allocations();
+            playSeconds = 0;
+            ++warmUps;
         }
         uint64_t after = bench::Allocations();
-        if (tapped) {
+        bool warmingUp = playSeconds < kWarmUpSeconds;
+        playSeconds += stepped;
+        if (warmingUp) {
+            warmUpAllocations += after - commandsStart;
+        } else if (tapped) {
             ++tapFrames;
             tapAllocations += after - commandsStart;
         } else {
@@ -92,6 +110,7 @@ void BM_BusyLevelLogic(benchmark::State& state) {
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
     state.counters["allocs_per_tap_frame"] =
         tapFrames ? static_cast<double>(tapAllocations) / static_cast<double>(tapFrames) : 0;
+    state.counters["warm_up_allocs"] = static_cast<double>(warmUpAllocations) / static_cast<double>(warmUps);
     state.counters["x_real_time"] = seconds > 0 ? gameSeconds / seconds : 0;
 }
 BENCHMARK(BM_BusyLevelLogic)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -117,6 +136,7 @@ void BM_BusyLevelDraw(benchmark::State& state) {
         auto timed = [&](Engine& e, float dt) {
             e.Step(dt);
             uint64_t before = bench::Allocations();
+            bench::TracedSpan traced;
             auto t0 = Clock::now();
             canvas->Draw(e);
             took = Clock::now() - t0;

@@ -32,18 +32,58 @@ struct TweenData {
 
     // A sequence plays its steps in order.
     bool isSequence = false;
-    std::vector<std::unique_ptr<TweenData>> steps;
+    std::vector<TweenData*> steps;
     size_t current = 0;
+
+    // Found by its id (a top-level tween; a step is driven by its sequence only).
+    bool addressable = false;
 };
 
+// Tween records are kept and reused: a finished tween's record goes back to the free list and
+// is reset to a fresh record, keeping only the capacity of its step list, so that starting a
+// tween allocates nothing once the pool has grown to what the game keeps running at once.
+// An id is a serial number and the record's slot; a handle whose record has been reused names
+// an older serial and finds nothing.
 struct TweenManager::Impl {
-    std::vector<std::unique_ptr<TweenData>> live;
-    std::unordered_map<uint64_t, TweenData*> byId;
-    uint64_t nextId = 1;
+    static constexpr int kSlotBits = 24;
+    static constexpr uint64_t kSlotMask = (uint64_t{1} << kSlotBits) - 1;
+
+    std::vector<TweenData*> live;                  // top-level tweens and sequences, in start order
+    std::vector<std::unique_ptr<TweenData>> slots; // every record, by slot
+    std::vector<size_t> free;                      // slots of released records
+    uint64_t nextSerial = 1;
 
     TweenData* Get(uint64_t id) {
-        auto it = byId.find(id);
-        return it == byId.end() ? nullptr : it->second;
+        size_t slot = static_cast<size_t>(id & kSlotMask);
+        if (slot >= slots.size()) return nullptr;
+        TweenData* t = slots[slot].get();
+        return t->id == id && t->addressable ? t : nullptr;
+    }
+
+    TweenData* Acquire() {
+        size_t slot;
+        if (!free.empty()) {
+            slot = free.back();
+            free.pop_back();
+        } else {
+            slot = slots.size();
+            slots.push_back(std::make_unique<TweenData>());
+            free.reserve(slots.size());
+        }
+        TweenData* t = slots[slot].get();
+        t->id = (nextSerial++ << kSlotBits) | slot;
+        return t;
+    }
+
+    // Back to the free list with its steps, reset to a fresh record.
+    void Release(TweenData* t) {
+        for (TweenData* step : t->steps) Release(step);
+        size_t slot = static_cast<size_t>(t->id & kSlotMask);
+        std::vector<TweenData*> steps = std::move(t->steps);
+        steps.clear();
+        *t = TweenData{};
+        t->steps = std::move(steps);
+        free.push_back(slot);
     }
 };
 
@@ -123,8 +163,8 @@ Vec3 TakeOver(TweenManager::Impl& m, GameObject* target, TweenProperty prop) {
     auto take = [&](TweenData& old) {
         if (!inherited && Near(old.expected, now)) rest = old.rest, inherited = true;
     };
-    for (auto& up : m.live) {
-        TweenData& t = *up;
+    for (TweenData* live : m.live) {
+        TweenData& t = *live;
         if (t.killed) continue;
         if (Same(t, target, prop)) {
             take(t);
@@ -146,8 +186,8 @@ Vec3 TakeOver(TweenManager::Impl& m, GameObject* target, TweenProperty prop) {
 
 TweenHandle Create(GameObject* target, TweenProperty prop, const Vec3& value, float duration) {
     auto& m = M();
-    auto t = std::make_unique<TweenData>();
-    t->id = m.nextId++;
+    TweenData* t = m.Acquire();
+    t->addressable = true;
     t->target = target;
     t->prop = prop;
     t->given = value;
@@ -157,10 +197,8 @@ TweenHandle Create(GameObject* target, TweenProperty prop, const Vec3& value, fl
         t->rest = TakeOver(m, target, prop);
         t->expected = Read(target, prop);
     }
-    m.byId[t->id] = t.get();
-    TweenHandle h(t->id);
-    m.live.push_back(std::move(t));
-    return h;
+    m.live.push_back(t);
+    return TweenHandle(t->id);
 }
 
 void Capture(TweenData& t) {
@@ -180,7 +218,7 @@ void Apply(TweenData& t, float progress) {
 
 bool Contains(const TweenData& t, const GameObject* target) {
     if (t.target == target) return true;
-    for (const auto& s : t.steps)
+    for (const TweenData* s : t.steps)
         if (Contains(*s, target)) return true;
     return false;
 }
@@ -194,7 +232,7 @@ float AdvanceSequence(TweenData& t, float dt) {
             ++t.loopsDone;
             if (t.loops >= 0 && t.loopsDone >= t.loops) return dt;
             t.current = 0;
-            for (auto& s : t.steps)
+            for (TweenData* s : t.steps)
                 s->delayLeft = s->delay, s->elapsed = 0, s->loopsDone = 0, s->begun = false;
             if (t.steps.empty()) return dt;
         }
@@ -263,7 +301,7 @@ void TweenManager::Advance(float dt) {
     auto& live = impl_->live;
     size_t n = live.size();
     for (size_t i = 0; i < n; ++i) {
-        TweenData* t = live[i].get();
+        TweenData* t = live[i];
         if (t->killed) continue;
         t->advanced = true;
         float left = AdvanceOne(*t, dt);
@@ -272,31 +310,33 @@ void TweenManager::Advance(float dt) {
             if (t->onComplete) t->onComplete();
         }
     }
-    for (size_t i = 0; i < live.size();) {
-        if (live[i]->killed) {
-            impl_->byId.erase(live[i]->id);
-            live.erase(live.begin() + static_cast<long>(i));
-        } else {
-            ++i;
-        }
+    size_t kept = 0;
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (live[i]->killed)
+            impl_->Release(live[i]);
+        else
+            live[kept++] = live[i];
     }
+    live.resize(kept);
 }
 
 void TweenManager::KillTarget(const GameObject* target) {
-    for (auto& t : impl_->live)
+    for (TweenData* t : impl_->live)
         if (Contains(*t, target)) t->killed = true, t->onComplete = nullptr;
 }
 
 void TweenManager::Clear() {
+    for (TweenData* t : impl_->live) impl_->Release(t);
     impl_->live.clear();
-    impl_->byId.clear();
 }
 
 size_t TweenManager::activeCount() const {
     size_t n = 0;
-    for (const auto& t : impl_->live) n += t->killed ? 0 : 1;
+    for (const TweenData* t : impl_->live) n += t->killed ? 0 : 1;
     return n;
 }
+
+size_t TweenManager::pooledCount() const { return impl_->slots.size(); }
 
 bool TweenHandle::IsActive() const {
     if (!Engine::Current()) return false;
@@ -358,8 +398,8 @@ Sequence& Sequence::Append(TweenHandle tween) {
     if (!seq || !seq->isSequence) return *this;
     for (auto it = m.live.begin(); it != m.live.end(); ++it) {
         if ((*it)->id == tween.id()) {
-            m.byId.erase((*it)->id); // a step is driven by its sequence only
-            seq->steps.push_back(std::move(*it));
+            (*it)->addressable = false; // a step is driven by its sequence only
+            seq->steps.push_back(*it);
             m.live.erase(it);
             break;
         }

@@ -74,6 +74,8 @@ public:
     void KillTarget(const GameObject* target);
     void Clear();
     size_t activeCount() const;
+    // Tween records held, running or free for reuse (the pool grows to the most running at once).
+    size_t pooledCount() const;
 
     struct Impl;
     Impl& impl() { return *impl_; }

@@ -280,3 +280,113 @@ TEST_F(TweenTest, AValueSetByCodeBeforeANewFromTweenIsItsRest) {
     Tweens::Scale(obj, {3, 3, 3}, 1).From().Kill(true);
     EXPECT_EQ(obj->localScale, Vec3(1, 1, 1));
 }
+
+namespace {
+// A tween with every setting changed from its default, ended in each of the ways a tween ends,
+// so that its record goes back to the pool.
+struct UsedRecord {
+    const char* how;
+    std::function<void(GameObject* o, int& calls, std::function<void(float)> run)> use;
+};
+std::vector<UsedRecord> UsedRecords() {
+    auto everything = [](GameObject* o, int& calls) {
+        return Tweens::Rotate(o, {0, 0, 40}, 0.3f)
+            .From({0, 0, -20})
+            .SetRelative()
+            .SetDelay(0.1f)
+            .SetEase(Ease::OutBounce)
+            .SetLoops(3, LoopType::Yoyo)
+            .OnComplete([&calls] { ++calls; });
+    };
+    return {
+        {"completed", [everything](GameObject* o, int& calls, auto run) { everything(o, calls), run(2); }},
+        {"killed",
+         [everything](GameObject* o, int& calls, auto run) { everything(o, calls).Kill(), run(0.05f); }},
+        {"killed with completion",
+         [everything](GameObject* o, int& calls, auto run) { everything(o, calls).Kill(true), run(0.05f); }},
+        {"replaced",
+         [everything](GameObject* o, int& calls, auto run) {
+             everything(o, calls);
+             Tweens::Rotate(o, {0, 0, 0}, 0.05f);
+             run(0.2f);
+         }},
+        {"its object destroyed",
+         [everything](GameObject* o, int& calls, auto run) {
+             GameObject* doomed = o->scene()->CreateObject("doomed");
+             everything(doomed, calls);
+             o->scene()->Destroy(doomed);
+             run(0.1f); // killed at the end of the first frame, back in the pool at the next
+         }},
+        {"a sequence of them",
+         [everything](GameObject* o, int& calls, auto run) {
+             Sequence s = Tweens::NewSequence();
+             s.Append(everything(o, calls)).Append(everything(o, calls));
+             s.SetLoops(2).OnComplete([&calls] { ++calls; });
+             run(4);
+         }},
+    };
+}
+
+// The frame-by-frame values of a plain scale tween on obj, started in engine e.
+std::vector<float> PlainScaleTrace(Engine& e, GameObject* obj, int& calls) {
+    obj->localScale = {1, 1, 1};
+    Tweens::Scale(obj, {2, 2, 2}, 0.5f).OnComplete([&calls] { ++calls; });
+    std::vector<float> trace;
+    for (int i = 0; i < 14; ++i) e.Step(0.05f), trace.push_back(obj->localScale.x);
+    return trace;
+}
+} // namespace
+
+TEST_F(TweenTest, AReusedRecordPlaysExactlyAsAFreshOne) {
+    int freshCalls = 0;
+    std::vector<float> fresh;
+    {
+        Engine clean;
+        fresh = PlainScaleTrace(clean, clean.scene().CreateObject("obj"), freshCalls);
+    }
+    for (const UsedRecord& u : UsedRecords()) {
+        Engine e;
+        GameObject* o = e.scene().CreateObject("obj");
+        int oldCalls = 0;
+        u.use(o, oldCalls, [&e](float seconds) {
+            for (float t = 0; t < seconds - 1e-4f; t += 0.05f) e.Step(0.05f);
+        });
+        ASSERT_EQ(e.tweens.activeCount(), 0u) << u.how;
+        int callsBefore = oldCalls;
+        size_t pooled = e.tweens.pooledCount();
+        int calls = 0;
+        EXPECT_EQ(PlainScaleTrace(e, o, calls), fresh)
+            << u.how << ": no delay, ease, loop or offset left over";
+        EXPECT_EQ(calls, freshCalls) << u.how;
+        EXPECT_EQ(oldCalls, callsBefore) << u.how << ": the old callback is gone with its tween";
+        EXPECT_EQ(e.tweens.pooledCount(), pooled) << u.how << ": the record was reused";
+    }
+}
+
+TEST_F(TweenTest, AnOldHandleDoesNotReachTheTweenThatReusedItsRecord) {
+    TweenHandle old = Tweens::Scale(obj, {2, 2, 2}, 0.1f);
+    Run(0.2f);
+    EXPECT_FALSE(old.IsActive());
+    GameObject* other = engine.scene().CreateObject("other");
+    int done = 0;
+    TweenHandle now = Tweens::MoveX(other, 5, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+    EXPECT_EQ(engine.tweens.pooledCount(), 1u);
+    old.Kill(true);
+    old.SetDelay(3).SetLoops(-1).OnComplete([] {});
+    EXPECT_FALSE(old.IsActive());
+    EXPECT_TRUE(now.IsActive());
+    Run(0.6f);
+    EXPECT_NEAR(other->position().x, 5, 1e-3);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(TweenTest, ThePoolGrowsToTheMostRunningAtOnce) {
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 8; ++i) Tweens::LocalMoveY(engine.scene().CreateObject("o"), 1, 0.2f);
+        Sequence s = Tweens::NewSequence();
+        s.Append(Tweens::Scale(obj, {2, 2, 2}, 0.1f)).Append(Tweens::Scale(obj, {1, 1, 1}, 0.1f));
+        Run(0.3f);
+        EXPECT_EQ(engine.tweens.activeCount(), 0u);
+        EXPECT_EQ(engine.tweens.pooledCount(), 11u) << "round " << round;
+    }
+}
