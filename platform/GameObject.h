@@ -118,4 +118,5 @@ private:
     std::vector<std::pair<const void*, std::shared_ptr<void>>> extraWidgets_;
     bool active_ = true;
     bool destroy_ = false;
+    const GameObject* copiedFrom_ = nullptr; // the original of a copy made by Scene::Instantiate
 };

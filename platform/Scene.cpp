@@ -15,7 +15,46 @@ void CopyInto(const GameObject& from, GameObject& to) {
     for (const WidgetType* w : WidgetTypes())
         if (!w->alias) w->copy(from, to);
 }
+
+// At most this many destroyed picture copies wait for reuse; more are freed.
+constexpr size_t kMaxSpares = 256;
 } // namespace
+
+bool Scene::IsPicture(const GameObject& o, bool skipDoomed) {
+    if (!o.components_.empty() || !o.extraWidgets_.empty()) return false;
+    if (o.animator || o.camera || o.slider || o.button) return false;
+    for (const auto& child : o.children_)
+        if (!(skipDoomed && child->destroy_) && !IsPicture(*child, skipDoomed)) return false;
+    return true;
+}
+
+// Whether copy has the tree a fresh copy of original would have (children being destroyed are
+// not copied).
+bool Scene::SameShape(const GameObject& copy, const GameObject& original) {
+    size_t n = 0;
+    for (const auto& child : original.children_) {
+        if (child->destroy_) continue;
+        if (n >= copy.children_.size() || !SameShape(*copy.children_[n], *child)) return false;
+        ++n;
+    }
+    return n == copy.children_.size();
+}
+
+// Gives copy (of the same shape) every value a fresh copy of original gets.
+void Scene::Refill(GameObject& copy, const GameObject& original) {
+    copy.name = original.name;
+    CopyInto(original, copy);
+    copy.scene_ = this;
+    copy.destroy_ = false;
+    copy.copiedFrom_ = nullptr;
+    size_t n = 0;
+    for (const auto& child : original.children_) {
+        if (child->destroy_) continue;
+        GameObject& c = *copy.children_[n++];
+        c.parent_ = &copy;
+        Refill(c, *child);
+    }
+}
 
 Scene::Scene() : generation_(g_generation++) {}
 Scene::~Scene() = default;
@@ -44,11 +83,37 @@ GameObject* Scene::CopyTree(const GameObject* original, GameObject* parent) {
     return copy;
 }
 
+GameObject* Scene::Reuse(const GameObject* original) {
+    if (!IsPicture(*original, true)) return nullptr;
+    for (size_t i = spare_.size(); i-- > 0;) {
+        if (spare_[i]->copiedFrom_ != original || !SameShape(*spare_[i], *original)) continue;
+        std::unique_ptr<GameObject> copy = std::move(spare_[i]);
+        spare_[i] = std::move(spare_.back());
+        spare_.pop_back();
+        Refill(*copy, *original);
+        copy->parent_ = nullptr;
+        GameObject* raw = copy.get();
+        roots_.push_back(std::move(copy));
+        return raw;
+    }
+    return nullptr;
+}
+
+void Scene::KeepSpares(std::unique_ptr<GameObject>& o) {
+    if (o->copiedFrom_ && IsPicture(*o, false)) {
+        if (spare_.size() < kMaxSpares) spare_.push_back(std::move(o));
+        return;
+    }
+    for (auto& child : o->children_) KeepSpares(child);
+}
+
 GameObject* Scene::Instantiate(const GameObject* original, GameObject* parent) {
     if (!original) return nullptr;
     // The copy is built apart from the original and moved under its parent afterwards, so that a
     // copy placed inside the original itself is never copied again.
-    GameObject* copy = CopyTree(original, nullptr);
+    GameObject* copy = Reuse(original);
+    if (!copy) copy = CopyTree(original, nullptr);
+    copy->copiedFrom_ = original;
     if (parent) copy->SetParent(parent);
     AwakeTree(copy);
     return copy;
@@ -192,14 +257,24 @@ void Scene::Detach(std::vector<std::unique_ptr<GameObject>>& list,
 
 void Scene::FlushDestroyed() {
     if (!anyDestroyed_ && !anyRemoved_) return;
-    // Out of the tree first, so that what OnDestroy does to the tree cannot upset this walk.
-    std::vector<std::unique_ptr<GameObject>> objects;
-    std::vector<std::unique_ptr<Component>> components;
+    // Out of the tree first, so that what OnDestroy does to the tree cannot upset this walk. The
+    // lists are kept for the next frame, unless a flush runs inside another (from an OnDestroy).
+    std::vector<std::unique_ptr<GameObject>> nestedObjects;
+    std::vector<std::unique_ptr<Component>> nestedComponents;
+    const bool nested = flushing_;
+    auto& objects = nested ? nestedObjects : doomedObjects_;
+    auto& components = nested ? nestedComponents : doomedComponents_;
+    flushing_ = true;
     Detach(roots_, objects, components);
     anyDestroyed_ = false;
     anyRemoved_ = false;
     for (auto& c : components) EndLife(c.get());
     for (auto& o : objects) EndLife(o.get());
+    // Their lives are over; copies of pictures wait to be made again, the rest goes.
+    for (auto& o : objects) KeepSpares(o);
+    components.clear();
+    objects.clear();
+    flushing_ = nested;
 }
 
 void Scene::Keep(GameObject* root) {
@@ -224,7 +299,11 @@ void Scene::DestroyRoots(bool keepKept) {
 
 void Scene::ClearForReload() {
     DestroyRoots(true);
+    spare_.clear(); // copies of the old scene's pictures
     generation_ = g_generation++;
 }
 
-void Scene::DestroyAll() { DestroyRoots(false); }
+void Scene::DestroyAll() {
+    DestroyRoots(false);
+    spare_.clear();
+}

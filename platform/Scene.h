@@ -18,7 +18,11 @@ public:
     GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
     // A deep copy of original (its children, widgets and components) placed under parent as
     // the last child, keeping the original's local values. The copies' components are awoken.
+    // Copies of pictures (objects without components, animators, cameras, sliders or buttons,
+    // down to their last child) are kept when destroyed and made again in place: a copy made so
+    // holds exactly what a fresh one would.
     GameObject* Instantiate(const GameObject* original, GameObject* parent);
+    size_t spareCopies() const { return spare_.size(); }
     // Marks obj and everything below it; they go at the end of the frame.
     void Destroy(GameObject* obj);
 
@@ -91,7 +95,21 @@ private:
     // Destroys the roots that are not kept (all of them with keepKept false) until none is left.
     void DestroyRoots(bool keepKept);
 
+    // A destroyed copy of a picture made again from original (a root, as CopyTree leaves a
+    // copy), or nullptr.
+    GameObject* Reuse(const GameObject* original);
+    static bool IsPicture(const GameObject& o, bool skipDoomed);
+    static bool SameShape(const GameObject& copy, const GameObject& original);
+    void Refill(GameObject& copy, const GameObject& original);
+    // Keeps the destroyed copies of pictures in o (o itself or below it) for Reuse.
+    void KeepSpares(std::unique_ptr<GameObject>& o);
+
     std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<GameObject>> spare_; // destroyed copies of pictures, for Reuse
+    // What FlushDestroyed takes out of the tree, kept from frame to frame for their capacity.
+    std::vector<std::unique_ptr<GameObject>> doomedObjects_;
+    std::vector<std::unique_ptr<Component>> doomedComponents_;
+    bool flushing_ = false;
     // Walk orders, one per nesting level (a copy made during a tick is awoken inside that walk).
     std::vector<std::unique_ptr<std::vector<WalkEntry>>> walkBuffers_;
     size_t walkDepth_ = 0;

@@ -17,8 +17,14 @@ WidgetType Builtin(const char* key, bool alias = false) {
                 return (o.*Member).get();
             },
             [](const GameObject& from, GameObject& to) {
-                if (from.*Member)
-                    to.*Member = std::make_unique<W>(*(from.*Member)); // a sprite shares its material
+                // A sprite shares its material. An object that had the widget already (a copy
+                // made again in place) takes the values into it, without allocating anew.
+                if (!(from.*Member))
+                    (to.*Member).reset();
+                else if (to.*Member)
+                    *(to.*Member) = *(from.*Member);
+                else
+                    to.*Member = std::make_unique<W>(*(from.*Member));
             },
             alias};
 }
@@ -79,13 +85,39 @@ const TypeInfo* RectType() {
 
 const std::vector<const WidgetType*>& WidgetTypes() { return Table(); }
 
+namespace {
+// The fields of one record in a fixed array (a transform or rectangle has a handful), so that a
+// copy allocates nothing.
+struct FieldList {
+    static constexpr size_t kInline = 16;
+    void* inlined[kInline];
+    std::vector<void*> more;
+    size_t count = 0;
+    void Add(void* f) {
+        if (count < kInline)
+            inlined[count] = f;
+        else
+            more.push_back(f);
+        ++count;
+    }
+    void* At(size_t i) const { return i < kInline ? inlined[i] : more[i - kInline]; }
+};
+} // namespace
+
 void CopyFields(const TypeInfo* record, const GameObject& from, GameObject& to) {
-    std::vector<std::pair<void*, const TypeInfo*>> source;
+    // Each walk's function captures what fits in the function object itself.
+    FieldList source;
+    FieldList* fields = &source;
     record->forEachField(const_cast<GameObject*>(&from),
-                         [&](const char*, void* f, const TypeInfo* t) { source.emplace_back(f, t); });
-    size_t i = 0;
-    record->forEachField(&to,
-                         [&](const char*, void* f, const TypeInfo* t) { t->copy(f, source[i++].first); });
+                         [fields](const char*, void* f, const TypeInfo*) { fields->Add(f); });
+    size_t next = 0;
+    struct Target {
+        FieldList* fields;
+        size_t* next;
+    } target{fields, &next};
+    record->forEachField(&to, [target](const char*, void* f, const TypeInfo* t) {
+        t->copy(f, target.fields->At((*target.next)++));
+    });
 }
 
 void widget_detail::Add(const WidgetType* type) { Table().push_back(type); }
