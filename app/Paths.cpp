@@ -649,6 +649,7 @@ bool SetPath(Engine& engine, const std::string& path, const std::string& value, 
     if (!Walk(engine, path, node, error)) return false;
     if (node.t == Node::T::Absent) return error = path + " is absent", false;
     if (node.t == Node::T::Manager) return error = path + " is a manager", false;
+    engine.scene().Changed(); // a rectangle or a widget the layout or the frame lists follow may change
     Leaf leaf = node.t == Node::T::Field && node.type ? FieldLeaf(node.ptr, node.type) : node.leaf;
     if (node.t == Node::T::Field && node.type && node.type->kind == Kind::Object) {
         GameObject** slot = static_cast<GameObject**>(node.ptr);

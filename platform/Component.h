@@ -8,6 +8,7 @@
 #include "platform/Routine.h"
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class GameObject;
@@ -34,6 +35,8 @@ public:
     virtual const char* TypeName() const = 0;
     virtual void ForEachField(const FieldFn& fn) = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // False when the class has no Update of its own, so the scene leaves it out of its frame ticks.
+    virtual bool HasUpdate() const { return true; }
     // The operations buttons and the runner may call; none by default.
     virtual const std::vector<Operation>* Operations() const { return nullptr; }
     // Checks what content gave the component, once the whole game is built: nullptr, or what was
@@ -62,4 +65,7 @@ public:                                                                         
     static constexpr const char* kTypeName = #Name;                                                          \
     const char* TypeName() const override { return kTypeName; }                                              \
     void ForEachField(const FieldFn& fn) override { reflect_detail::ForEachRecordField<Name>(this, fn); }    \
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Name>(*this); }
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Name>(*this); }              \
+    bool HasUpdate() const override {                                                                        \
+        return !std::is_same<decltype(&Name::Update), void (Component::*)()>::value;                         \
+    }

@@ -52,7 +52,7 @@ void Engine::Step(float dt) {
     deltaTime = dt;
     time += dt;
     ++frameCount;
-    ApplyScreen();
+    LayOutIfChanged();
 
     std::vector<PendingTap> taps;
     taps.swap(taps_);
@@ -86,21 +86,14 @@ void Engine::Reload() {
     events.Record("reload");
 }
 
-namespace {
-// Animators of active objects advance; inactive subtrees are skipped whole.
-void AdvanceAnimatorTree(GameObject* o, float dt) {
-    if (!o->activeSelf()) return;
-    if (o->animator) {
+// Animators of objects active in the hierarchy advance.
+void Engine::AdvanceAnimators(float dt) {
+    for (GameObject* o : scene_->Animated()) {
+        if (!o->animator || !o->activeInHierarchy()) continue;
         o->animator->time += dt;
         if (const std::string* frame = o->animator->CurrentFrame())
             if (o->sprite && o->sprite->picture != *frame) o->sprite->picture = *frame;
     }
-    for (size_t i = 0; i < o->childCount(); ++i) AdvanceAnimatorTree(o->child(i), dt);
-}
-} // namespace
-
-void Engine::AdvanceAnimators(float dt) {
-    for (size_t i = 0; i < scene_->roots().size(); ++i) AdvanceAnimatorTree(scene_->roots()[i].get(), dt);
 }
 
 GameObject* Engine::canvas() const {
@@ -110,13 +103,16 @@ GameObject* Engine::canvas() const {
 }
 
 GameObject* Engine::mainCamera() const {
-    // Looked up once per load of the scene: the camera object lives as long as the scene.
-    if (!camera_ || cameraGeneration_ != scene_->generation()) {
+    // Looked up once per load of the scene: the camera object lives as long as the scene. While
+    // there is none, it is looked for again only when objects were made or copied.
+    bool stale = cameraGeneration_ != scene_->generation();
+    if (stale || (!camera_ && cameraTreeVersion_ != scene_->treeVersion())) {
         camera_ = nullptr;
         scene_->ForEach([this](GameObject* o) {
             if (!camera_ && o->camera) camera_ = o;
         });
         cameraGeneration_ = scene_->generation();
+        cameraTreeVersion_ = scene_->treeVersion();
     }
     return camera_;
 }
@@ -147,6 +143,13 @@ void LayOutCanvas(GameObject* canvas, float screenW, float screenH) {
 void Engine::ApplyScreen() {
     for (const auto& r : scene_->roots())
         if (r->isUI) LayOutCanvas(r.get(), screenWidth, screenHeight);
+    laidOut_ = {screenWidth, screenHeight, scene_->generation(), scene_->layoutVersion()};
+    if (GameObject* cam = mainCamera()) cam->camera->aspect = screenWidth / screenHeight;
+}
+
+void Engine::LayOutIfChanged() {
+    LayoutStamp now{screenWidth, screenHeight, scene_->generation(), scene_->layoutVersion()};
+    if (!(now == laidOut_)) return ApplyScreen();
     if (GameObject* cam = mainCamera()) cam->camera->aspect = screenWidth / screenHeight;
 }
 

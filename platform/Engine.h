@@ -92,6 +92,9 @@ public:
 
     // Lays out the canvas and the camera for the current screen size.
     void ApplyScreen();
+    // The same, but the canvas only when the screen's size or the scene's layout changed since the
+    // last layout (each frame step begins with it).
+    void LayOutIfChanged();
     GameObject* canvas() const;
     GameObject* mainCamera() const;
 
@@ -113,6 +116,17 @@ private:
     GameObject* dragging_ = nullptr;
     mutable GameObject* camera_ = nullptr;
     mutable uint64_t cameraGeneration_ = 0;
+    mutable uint64_t cameraTreeVersion_ = 0;
+    // What the canvas was last laid out for.
+    struct LayoutStamp {
+        float width = -1, height = -1;
+        uint64_t generation = 0, layoutVersion = 0;
+        bool operator==(const LayoutStamp& o) const {
+            return width == o.width && height == o.height && generation == o.generation &&
+                   layoutVersion == o.layoutVersion;
+        }
+    };
+    LayoutStamp laidOut_;
 };
 
 // Fits a canvas root to a screen of screenW x screenH pixels: its centre on the screen's, scaled

@@ -57,11 +57,13 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     if (!self) return;
     parent_ = newParent;
     if (newParent) {
+        if (newParent->scene_ != scene_) scene_->Changed();
         scene_ = newParent->scene_;
         newParent->children_.push_back(std::move(self));
     } else {
         scene_->roots_.push_back(std::move(self));
     }
+    scene_->Moved(this);
     if (keepWorld) SetPosition(world);
 }
 
@@ -134,6 +136,7 @@ float GameObject::WorldRotationZ() const { return WorldMatrix().RotationDegrees(
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     components_.push_back(std::move(component));
+    if (scene_) ++scene_->treeVersion_; // the scene lists it before its next start
     return components_.back().get();
 }
 

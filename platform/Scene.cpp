@@ -60,6 +60,12 @@ Scene::Scene() : generation_(g_generation++) {}
 Scene::~Scene() = default;
 
 GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
+    // Its widgets and flags are set after it is made, so the lists and the layout look again.
+    Changed();
+    return NewObject(name, parent);
+}
+
+GameObject* Scene::NewObject(const std::string& name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(name);
     obj->scene_ = this;
     obj->parent_ = parent;
@@ -69,8 +75,10 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
 }
 
 GameObject* Scene::CopyTree(const GameObject* original, GameObject* parent) {
-    GameObject* copy = CreateObject(original->name, parent);
+    GameObject* copy = NewObject(original->name, parent);
     CopyInto(*original, *copy);
+    if (copy->animator) ++treeVersion_;
+    if (copy->stretchWidth || copy->stretchHeight) ++layoutVersion_;
     for (const auto& c : original->components_) {
         if (c->removed()) continue;
         auto clone = c->Clone();
@@ -158,6 +166,62 @@ void Scene::ForEach(const std::function<void(GameObject*)>& fn) const {
     for (size_t i = 0; i < roots_.size(); ++i) walk(roots_[i].get());
 }
 
+namespace {
+// Whether a subtree holds something the lists hold (components, animators) and something the
+// layout sets (stretching rectangles).
+void Scan(const GameObject* o, bool& listed, bool& laidOut) {
+    listed = listed || o->animator || !o->components().empty();
+    laidOut = laidOut || o->stretchWidth || o->stretchHeight;
+    for (size_t i = 0; i < o->childCount() && !(listed && laidOut); ++i) Scan(o->child(i), listed, laidOut);
+}
+} // namespace
+
+void Scene::Moved(const GameObject* o) {
+    bool listed = false, laidOut = false;
+    Scan(o, listed, laidOut);
+    if (listed) ++treeVersion_;
+    if (laidOut) ++layoutVersion_;
+}
+
+void Scene::ListTree(GameObject* o) {
+    if (o->destroy_) return;
+    if (o->animator) animated_.push_back(o);
+    for (const auto& c : o->components_) {
+        if (c->removed_) continue;
+        if (!c->started_) unstarted_.push_back(c.get());
+        if (c->HasUpdate()) updaters_.push_back(c.get());
+    }
+    for (const auto& child : o->children_) ListTree(child.get());
+}
+
+void Scene::RefreshLists() {
+    if (listedVersion_ == treeVersion_) return;
+    unstarted_.clear();
+    updaters_.clear();
+    animated_.clear();
+    for (const auto& r : roots_) ListTree(r.get());
+    listedVersion_ = treeVersion_;
+}
+
+void Scene::PruneLists() {
+    auto gone = [](Component* c) { return c->removed_ || c->gameObject_->destroy_; };
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
+    animated_.erase(
+        std::remove_if(animated_.begin(), animated_.end(), [](GameObject* o) { return o->destroy_; }),
+        animated_.end());
+}
+
+const std::vector<GameObject*>& Scene::Animated() {
+    RefreshLists();
+    return animated_;
+}
+
+namespace {
+// Whether a component's object takes its turn now.
+bool Live(const GameObject* o) { return !o->markedForDestroy() && o->activeInHierarchy(); }
+} // namespace
+
 void Scene::Collect(GameObject* o, int parent, std::vector<WalkEntry>& out) {
     int me = static_cast<int>(out.size());
     out.push_back({o, parent, false});
@@ -198,23 +262,30 @@ void Scene::AwakeTree(GameObject* top) {
 void Scene::AwakeNew() { AwakeTree(nullptr); }
 
 void Scene::RunStarts() {
-    Walk(nullptr, true, [](GameObject* o) {
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (c->started_ || c->removed_ || !c->awoken_) continue;
-            c->started_ = true;
-            c->Start();
-        }
-    });
+    RefreshLists();
+    // The list changes only between steps: what a Start adds waits for the next refresh.
+    const size_t count = unstarted_.size();
+    bool anyStarted = false;
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = unstarted_[i];
+        if (c->started_ || c->removed_ || !c->awoken_ || !Live(c->gameObject_)) continue;
+        c->started_ = true;
+        anyStarted = true;
+        c->Start();
+    }
+    if (anyStarted)
+        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
+                                        [](Component* c) { return c->started_ || c->removed_; }),
+                         unstarted_.end());
 }
 
 void Scene::RunUpdates() {
-    Walk(nullptr, true, [](GameObject* o) {
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (c->started_ && !c->removed_ && o->active_) c->Update();
-        }
-    });
+    RefreshLists();
+    const size_t count = updaters_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && !c->removed_ && Live(c->gameObject_)) c->Update();
+    }
 }
 
 void Scene::OnComponentRemoved(Component* c) {
@@ -266,6 +337,7 @@ void Scene::FlushDestroyed() {
     auto& components = nested ? nestedComponents : doomedComponents_;
     flushing_ = true;
     Detach(roots_, objects, components);
+    if (listedVersion_ == treeVersion_) PruneLists();
     anyDestroyed_ = false;
     anyRemoved_ = false;
     for (auto& c : components) EndLife(c.get());

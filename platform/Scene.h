@@ -50,13 +50,33 @@ public:
     // Changes on every load of the scene, across the whole run.
     uint64_t generation() const { return generation_; }
 
-    // Life-cycle steps, called by the engine. Each walks the tree as it stood when the walk began:
-    // objects added, moved or destroyed by the components it calls are not visited (or are
-    // visited at their old place) until the next walk, so no object is skipped or seen twice.
+    // Life-cycle steps, called by the engine. Awake walks the tree as it stood when the walk
+    // began. Starts and frame ticks go down lists kept in scene order (the components still to
+    // start, the components with an Update of their own); each list is fixed when its step
+    // begins, so a component added, copied or moved by the components it calls is not called (or
+    // is called at its old place) until the next step, and none is skipped or called twice. A
+    // component is called if, when its turn comes, its object is active in the hierarchy and not
+    // marked for destruction.
     void AwakeNew();
     void RunStarts();
     void RunUpdates();
     void FlushDestroyed();
+
+    // The objects with an animator, in scene order (active or not).
+    const std::vector<GameObject*>& Animated();
+
+    // Tells the scene that objects changed in a way it cannot see: a widget (an animator, a
+    // stretching rectangle) set on an object already in the scene, or a rectangle resized, as the
+    // runner's "set" does. Objects made, copied and moved through the scene need no telling.
+    void Changed() {
+        ++treeVersion_;
+        ++layoutVersion_;
+    }
+    // Changes whenever the layout of the canvas may have to follow: an object made, or one with a
+    // stretching rectangle copied or moved, or Changed().
+    uint64_t layoutVersion() const { return layoutVersion_; }
+    // Changes whenever an object is made, or one with components or an animator copied or moved.
+    uint64_t treeVersion() const { return treeVersion_; }
 
     // Reload support.
     void Keep(GameObject* root);
@@ -71,7 +91,15 @@ public:
 
 private:
     friend class GameObject;
+    GameObject* NewObject(const std::string& name, GameObject* parent);
     GameObject* CopyTree(const GameObject* original, GameObject* parent);
+    // Called by an object moved to another parent.
+    void Moved(const GameObject* o);
+    void ListTree(GameObject* o);
+    // Builds the lists again from the tree when it changed since they were built.
+    void RefreshLists();
+    // Takes destroyed objects and removed components off the lists.
+    void PruneLists();
     // One object of a walk's fixed order, with the entry of its parent (-1 for the top).
     struct WalkEntry {
         GameObject* object;
@@ -113,6 +141,14 @@ private:
     // Walk orders, one per nesting level (a copy made during a tick is awoken inside that walk).
     std::vector<std::unique_ptr<std::vector<WalkEntry>>> walkBuffers_;
     size_t walkDepth_ = 0;
+    // The components still to start, the components with an Update, and the animated objects,
+    // each in scene order, as of treeVersion_ == listedVersion_.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> updaters_;
+    std::vector<GameObject*> animated_;
+    uint64_t treeVersion_ = 1;
+    uint64_t listedVersion_ = 0;
+    uint64_t layoutVersion_ = 1;
     std::vector<GameObject*> kept_;
     uint64_t generation_;
     bool anyDestroyed_ = false;

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -306,6 +308,168 @@ TEST_F(EngineTest, TreeChangesDuringAWalkTakeEffectAfterIt) {
                     << k.what << " after " << phaseName << ": " << name;
         }
     }
+}
+
+TEST_F(EngineTest, StartsAndTicksFollowTheTreeAsItIsWhenTheirTurnComes) {
+    // Roots a (children a1, a2), b, c and "off" (inactive), each with a changer; a1 changes the
+    // tree in its first tick. Expected: the starts and ticks of that frame and of the next.
+    using Objects = std::map<std::string, GameObject*>;
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, Objects&)> change;
+        std::vector<std::string> frame, next;
+        std::function<void(Scene&, Objects&)> setup = nullptr;
+    };
+    const std::vector<Case> cases{
+        {"a1 deactivates its parent: a2 has no tick from then on",
+         [](Scene&, Objects& o) { o["a"]->SetActive(false); },
+         {"a", "a1", "b", "c"},
+         {"b", "c"}},
+        {"a1 moves b under the inactive object",
+         [](Scene&, Objects& o) { o["b"]->SetParent(o["off"]); },
+         {"a", "a1", "a2", "c"},
+         {"a", "a1", "a2", "c"}},
+        {"a1 moves c under itself: c ticks at its old place, then at its new one",
+         [](Scene&, Objects& o) { o["c"]->SetParent(o["a1"]); },
+         {"a", "a1", "a2", "b", "c"},
+         {"a", "a1", "c", "a2", "b"}},
+        {"a1 destroys its parent: a2 has no tick",
+         [](Scene& s, Objects& o) { s.Destroy(o["a"]); },
+         {"a", "a1", "b", "c"},
+         {"b", "c"}},
+        {"a1 destroys itself during its own tick: its other component and its child have none",
+         [](Scene& s, Objects& o) { s.Destroy(o["a1"]); },
+         {"a", "a1", "a2", "b", "c"},
+         {"a", "a2", "b", "c"},
+         [](Scene& s, Objects& o) {
+             o["a1"]->AddComponent<Tracer>()->m_Name = "a1 second";
+             s.CreateObject("a1 child", o["a1"])->AddComponent<Tracer>()->m_Name = "a1 child";
+         }},
+        {"a1 takes a2's component off",
+         [](Scene&, Objects& o) { o["a2"]->RemoveComponent(o["a2"]->components()[0].get()); },
+         {"a", "a1", "b", "c"},
+         {"a", "a1", "b", "c"}},
+        {"a1 gets a component and wakes it: it starts next frame and ticks in its object's turn",
+         [](Scene& s, Objects& o) {
+             o["a1"]->AddComponent<Tracer>()->m_Name = "a1 added";
+             s.AwakeNew();
+         },
+         {"a", "a1", "a2", "b", "c"},
+         {"a1 added.Start", "a", "a1", "a1 added", "a2", "b", "c"}},
+        {"a1 activates the inactive object: it starts next frame",
+         [](Scene&, Objects& o) { o["off"]->SetActive(true); },
+         {"a", "a1", "a2", "b", "c"},
+         {"off.Start", "a", "a1", "a2", "b", "c", "off"}},
+        {"a1 copies a under b: the copies start next frame and tick under b",
+         [](Scene& s, Objects& o) {
+             GameObject* copy = s.Instantiate(o["a"], o["b"]);
+             copy->name = "a copy";
+             copy->child(0)->name = "a1 copy";
+             copy->child(1)->name = "a2 copy";
+         },
+         {"a", "a1", "a2", "b", "c"},
+         {"a copy.Start", "a1 copy.Start", "a2 copy.Start", "a", "a1", "a2", "b", "a copy", "a1 copy",
+          "a2 copy", "c"}},
+    };
+    for (const Case& k : cases) {
+        Engine fresh;
+        Scene& s = fresh.scene();
+        Objects o;
+        auto add = [&](const char* name, GameObject* parent) {
+            GameObject* obj = s.CreateObject(name, parent);
+            obj->AddComponent<TreeChanger>();
+            return o[name] = obj;
+        };
+        add("a1", add("a", nullptr));
+        add("a2", o["a"]);
+        add("b", nullptr);
+        add("c", nullptr);
+        add("off", nullptr)->SetActive(false);
+        if (k.setup) k.setup(s, o);
+        s.AwakeNew();
+        fresh.Step(0.1f); // everything active starts and ticks once
+        auto* changer = o["a1"]->GetComponent<TreeChanger>();
+        changer->m_Change = [&s, &o, &k] { k.change(s, o); };
+        // The calls of a frame, a tick by its object's name (or its tracer's), a start as "name.Start".
+        auto frame = [&] {
+            trace.clear();
+            fresh.Step(0.1f);
+            std::vector<std::string> calls;
+            for (const std::string& t : trace) {
+                size_t dot = t.rfind('.');
+                std::string what = t.substr(dot + 1);
+                if (what == "Update") calls.push_back(t.substr(0, dot));
+                if (what == "Start") calls.push_back(t);
+            }
+            return calls;
+        };
+        EXPECT_EQ(frame(), k.frame) << k.what;
+        EXPECT_EQ(frame(), k.next) << k.what;
+    }
+}
+
+TEST_F(EngineTest, AnimatorsAdvanceWhileTheirObjectIsActiveInTheHierarchy) {
+    Scene& s = engine.scene();
+    auto animated = [&](const char* name, GameObject* parent) {
+        GameObject* o = s.CreateObject(name, parent);
+        o->sprite = std::make_unique<Sprite>();
+        o->animator = std::make_unique<Animator>();
+        o->animator->states["Walk"] = AnimationState{{"one", "two"}, 10};
+        o->animator->Play("Walk");
+        return o;
+    };
+    GameObject* parent = s.CreateObject("parent");
+    GameObject* child = animated("child", parent); // active itself, under an inactive parent
+    GameObject* shown = animated("shown", nullptr);
+    parent->SetActive(false);
+    s.AwakeNew();
+    engine.Step(0.15f);
+    EXPECT_EQ(child->sprite->picture, "") << "an inactive parent holds its child's animation";
+    EXPECT_EQ(shown->sprite->picture, "two");
+    parent->SetActive(true);
+    engine.Step(0.01f);
+    EXPECT_EQ(child->sprite->picture, "one");
+    // A copy animates, and an animated object destroyed meanwhile is simply gone.
+    GameObject* copy = s.Instantiate(shown, parent);
+    copy->animator->Play("Walk");
+    s.Destroy(shown);
+    engine.Step(0.01f);
+    engine.Step(0.15f);
+    EXPECT_EQ(copy->sprite->picture, "two");
+    EXPECT_EQ(child->sprite->picture, "two");
+}
+
+TEST_F(EngineTest, StretchingRectanglesFollowTheScreenAndTheObjectsMadeCopiedOrMoved) {
+    Scene& s = engine.scene();
+    auto ui = [&](const char* name, GameObject* parent, Vec2 size, bool stretch) {
+        GameObject* o = s.CreateObject(name, parent);
+        o->isUI = true;
+        o->rectSize = size;
+        o->stretchWidth = o->stretchHeight = stretch;
+        return o;
+    };
+    auto size = [](const GameObject* o) { return std::make_pair(o->rectSize.x, o->rectSize.y); };
+    GameObject* canvas = ui("canvas", nullptr, {100, 100}, false);
+    GameObject* box = ui("box", canvas, {500, 300}, false);
+    GameObject* bar = ui("bar", box, {10, 10}, true);
+    engine.screenWidth = 1920, engine.screenHeight = 1080;
+    engine.Step(0.01f);
+    EXPECT_EQ(size(bar), std::make_pair(500.0f, 300.0f));
+    engine.screenWidth = 2220, engine.screenHeight = 1000; // wider: the canvas is 2397.6 units wide
+    GameObject* panel = ui("panel", canvas, {10, 10}, true);
+    engine.Step(0.01f);
+    EXPECT_NEAR(panel->rectSize.x, 2220 / (1000.0f / 1080), 0.01f);
+    EXPECT_NEAR(panel->rectSize.y, 1080, 0.01f);
+    bar->SetParent(canvas); // moved: takes the canvas's size
+    engine.Step(0.01f);
+    EXPECT_EQ(size(bar), size(panel));
+    GameObject* copy = s.Instantiate(bar, box); // copied into the box: takes the box's size
+    engine.Step(0.01f);
+    EXPECT_EQ(size(copy), std::make_pair(500.0f, 300.0f));
+    box->rectSize = {200, 100}; // a rectangle resized in place is followed once the scene is told
+    s.Changed();
+    engine.Step(0.01f);
+    EXPECT_EQ(size(copy), std::make_pair(200.0f, 100.0f));
 }
 
 namespace {

@@ -123,7 +123,7 @@ class SoftwareCanvas final : public OffscreenCanvas {
 public:
     Offscreen offscreen;
     void Draw(Engine& engine) override {
-        engine.ApplyScreen();
+        engine.LayOutIfChanged();
         offscreen.Draw(engine);
     }
     size_t cachedBytes() const override { return offscreen.painter().cachedBytes(); }
