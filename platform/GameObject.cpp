@@ -64,6 +64,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         scene_->roots_.push_back(std::move(self));
     }
     scene_->Moved(this);
+    if (destroy_) scene_->doomed_.push_back(this); // still goes at the end of the frame, from its new place
     if (keepWorld) SetPosition(world);
 }
 
@@ -88,6 +89,11 @@ GameObject* GameObject::Find(const std::string& path) const {
 }
 
 std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
+
+void GameObject::SetActive(bool active) {
+    if (active && !active_ && scene_) ++scene_->startsVersion_; // what lies below may start now
+    active_ = active;
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)

@@ -82,7 +82,7 @@ public:
     // Active flags.
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
 
     // World transform.
     Affine LocalMatrix() const;

@@ -122,16 +122,25 @@ GameObject* Scene::Instantiate(const GameObject* original, GameObject* parent) {
     GameObject* copy = Reuse(original);
     if (!copy) copy = CopyTree(original, nullptr);
     copy->copiedFrom_ = original;
-    if (parent) copy->SetParent(parent);
+    if (parent)
+        copy->SetParent(parent);
+    else
+        Moved(copy);
     AwakeTree(copy);
     return copy;
 }
 
 void Scene::Destroy(GameObject* obj) {
     if (!obj || obj->destroy_) return;
-    obj->destroy_ = true;
+    doomed_.push_back(obj);
     anyDestroyed_ = true;
-    for (auto& c : obj->children_) Destroy(c.get());
+    Mark(obj);
+}
+
+void Scene::Mark(GameObject* o) {
+    o->destroy_ = true;
+    for (auto& c : o->children_)
+        if (!c->destroy_) Mark(c.get());
 }
 
 GameObject* Scene::Find(const std::string& path) const {
@@ -177,7 +186,7 @@ void Scan(const GameObject* o, bool& listed, bool& laidOut) {
 } // namespace
 
 void Scene::Moved(const GameObject* o) {
-    bool listed = false, laidOut = false;
+    bool listed = false, laidOut = o->isUI && !o->parent_; // a UI object at the top is a canvas
     Scan(o, listed, laidOut);
     if (listed) ++treeVersion_;
     if (laidOut) ++layoutVersion_;
@@ -249,11 +258,12 @@ void Scene::Walk(GameObject* top, bool activeOnly, Visit visit) {
 
 // Awakes the components below top (the whole scene when top is null) that have not woken.
 void Scene::AwakeTree(GameObject* top) {
-    Walk(top, false, [](GameObject* o) {
+    Walk(top, false, [this](GameObject* o) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->awoken_ || c->removed_) continue;
             c->awoken_ = true;
+            ++startsVersion_;
             c->Awake();
         }
     });
@@ -263,6 +273,11 @@ void Scene::AwakeNew() { AwakeTree(nullptr); }
 
 void Scene::RunStarts() {
     RefreshLists();
+    // A component that could not start at the last step can only start once an object was
+    // activated, a component awoken or the tree changed.
+    if (startsChecked_ == startsVersion_ && startsTree_ == treeVersion_) return;
+    startsChecked_ = startsVersion_;
+    startsTree_ = treeVersion_;
     // The list changes only between steps: what a Start adds waits for the next refresh.
     const size_t count = unstarted_.size();
     bool anyStarted = false;
@@ -290,6 +305,7 @@ void Scene::RunUpdates() {
 
 void Scene::OnComponentRemoved(Component* c) {
     anyRemoved_ = true;
+    stripped_.push_back(c->gameObject_);
     if (onComponentGone) onComponentGone(c);
 }
 
@@ -305,25 +321,40 @@ void Scene::EndLife(GameObject* o) {
     kept_.erase(std::remove(kept_.begin(), kept_.end(), o), kept_.end());
 }
 
-void Scene::Detach(std::vector<std::unique_ptr<GameObject>>& list,
-                   std::vector<std::unique_ptr<GameObject>>& objects,
-                   std::vector<std::unique_ptr<Component>>& components) {
-    for (size_t i = 0; i < list.size();) {
-        GameObject* o = list[i].get();
-        if (o->destroy_) {
-            objects.push_back(std::move(list[i]));
-            list.erase(list.begin() + static_cast<long>(i));
-            continue;
-        }
-        if (anyRemoved_) {
-            auto& comps = o->components_;
-            for (auto& c : comps)
-                if (c->removed_) components.push_back(std::move(c));
-            comps.erase(std::remove(comps.begin(), comps.end(), nullptr), comps.end());
-        }
-        Detach(o->children_, objects, components);
-        ++i;
+namespace {
+size_t Depth(const GameObject* o) {
+    size_t depth = 0;
+    for (; o->parent(); o = o->parent()) ++depth;
+    return depth;
+}
+
+// Whether an object is marked for destruction or lies below one that is.
+bool Doomed(const GameObject* o) {
+    for (; o; o = o->parent())
+        if (o->markedForDestroy()) return true;
+    return false;
+}
+} // namespace
+
+bool Scene::Before(const GameObject* a, const GameObject* b) const {
+    if (a == b) return false;
+    size_t da = Depth(a), db = Depth(b);
+    const GameObject *x = a, *y = b;
+    for (; da > db; --da) x = x->parent_;
+    for (; db > da; --db) y = y->parent_;
+    if (x == y) return x == b ? false : true; // one holds the other: the holder comes first
+    while (x->parent_ != y->parent_) x = x->parent_, y = y->parent_;
+    for (const auto& c : x->parent_ ? x->parent_->children_ : roots_) {
+        if (c.get() == x) return true;
+        if (c.get() == y) return false;
     }
+    return false;
+}
+
+void Scene::InSceneOrder(std::vector<GameObject*>& list) const {
+    std::sort(list.begin(), list.end(),
+              [this](const GameObject* a, const GameObject* b) { return Before(a, b); });
+    list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
 void Scene::FlushDestroyed() {
@@ -336,10 +367,38 @@ void Scene::FlushDestroyed() {
     auto& objects = nested ? nestedObjects : doomedObjects_;
     auto& components = nested ? nestedComponents : doomedComponents_;
     flushing_ = true;
-    Detach(roots_, objects, components);
-    if (listedVersion_ == treeVersion_) PruneLists();
+    // The marked objects and the objects that lost components, each once and in scene order, so
+    // that their lives end in the order of the tree.
+    std::vector<GameObject*> doomed, stripped;
+    doomed.swap(doomed_);
+    stripped.swap(stripped_);
+    InSceneOrder(doomed);
+    InSceneOrder(stripped);
     anyDestroyed_ = false;
     anyRemoved_ = false;
+    for (GameObject* o : stripped) {
+        if (Doomed(o)) continue; // its components end with it
+        auto& comps = o->components_;
+        for (auto& c : comps)
+            if (c->removed_) components.push_back(std::move(c));
+        comps.erase(std::remove(comps.begin(), comps.end(), nullptr), comps.end());
+    }
+    for (GameObject* o : doomed) {
+        if (o->parent_ && Doomed(o->parent_)) continue; // it goes with the marked object above it
+        auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
+        for (auto it = siblings.begin(); it != siblings.end(); ++it)
+            if (it->get() == o) {
+                objects.push_back(std::move(*it));
+                siblings.erase(it);
+                break;
+            }
+    }
+    // The two lists keep their room for the next frame.
+    doomed.clear();
+    stripped.clear();
+    if (doomed_.empty()) doomed_.swap(doomed);
+    if (stripped_.empty()) stripped_.swap(stripped);
+    if (listedVersion_ == treeVersion_) PruneLists();
     for (auto& c : components) EndLife(c.get());
     for (auto& o : objects) EndLife(o.get());
     // Their lives are over; copies of pictures wait to be made again, the rest goes.

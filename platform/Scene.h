@@ -116,10 +116,11 @@ private:
     // Ends the life of o and everything below it: OnDestroy, then nothing of theirs runs again.
     void EndLife(GameObject* o);
     void EndLife(Component* c);
-    // Takes the marked objects and the removed components out of the tree.
-    void Detach(std::vector<std::unique_ptr<GameObject>>& list,
-                std::vector<std::unique_ptr<GameObject>>& objects,
-                std::vector<std::unique_ptr<Component>>& components);
+    void Mark(GameObject* o);
+    // Whether a comes before b in scene order (depth first, children in order).
+    bool Before(const GameObject* a, const GameObject* b) const;
+    // Sorts objects of the tree into scene order, each once.
+    void InSceneOrder(std::vector<GameObject*>& list) const;
     // Destroys the roots that are not kept (all of them with keepKept false) until none is left.
     void DestroyRoots(bool keepKept);
 
@@ -149,8 +150,16 @@ private:
     uint64_t treeVersion_ = 1;
     uint64_t listedVersion_ = 0;
     uint64_t layoutVersion_ = 1;
+    // Changes when an object is activated or a component awoken; with treeVersion_, what the last
+    // start step saw.
+    uint64_t startsVersion_ = 1;
+    uint64_t startsChecked_ = 0, startsTree_ = 0;
     std::vector<GameObject*> kept_;
     uint64_t generation_;
+    // The objects Destroy was called on (and marked objects moved since), and the objects that had
+    // components taken off, since the last end of a frame.
+    std::vector<GameObject*> doomed_;
+    std::vector<GameObject*> stripped_;
     bool anyDestroyed_ = false;
     bool anyRemoved_ = false;
 };

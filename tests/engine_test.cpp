@@ -408,6 +408,103 @@ TEST_F(EngineTest, StartsAndTicksFollowTheTreeAsItIsWhenTheirTurnComes) {
     }
 }
 
+namespace {
+// Records the end of its life.
+class Ender : public Component {
+    SO_COMPONENT(Ender)
+public:
+    template <class V>
+    void Reflect(V&) {}
+    std::vector<std::string>* m_Ends = nullptr;
+    void OnDestroy() override { m_Ends->push_back(gameObject()->name); }
+};
+} // namespace
+
+TEST(SceneDestruction, LivesEndAtTheEndOfTheFrameInSceneOrderWhateverTheOrderOfTheCalls) {
+    // Roots a (children a1, a2), b (child b1), c; each object has an Ender. A subtree ends its
+    // children first, then itself.
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, std::map<std::string, GameObject*>&)> change;
+        std::vector<std::string> ends; // at the end of the frame
+    };
+    const std::vector<Case> cases{
+        {"c, then a, then b1",
+         [](Scene& s, auto& o) {
+             s.Destroy(o["c"]);
+             s.Destroy(o["a"]);
+             s.Destroy(o["b1"]);
+         },
+         {"a1", "a2", "a", "b1", "c"}},
+        {"a child, then its parent",
+         [](Scene& s, auto& o) {
+             s.Destroy(o["a2"]);
+             s.Destroy(o["a"]);
+         },
+         {"a1", "a2", "a"}},
+        {"a marked child moved out from under its marked parent still goes",
+         [](Scene& s, auto& o) {
+             s.Destroy(o["a"]);
+             o["a1"]->SetParent(o["c"]);
+         },
+         {"a2", "a", "a1"}},
+        {"an object moved under a marked one goes with it",
+         [](Scene& s, auto& o) {
+             s.Destroy(o["b"]);
+             o["c"]->SetParent(o["b"]);
+         },
+         {"b1", "c", "b"}},
+        {"a component taken off, then its object destroyed: it ends once",
+         [](Scene& s, auto& o) {
+             o["b1"]->RemoveComponent(o["b1"]->components()[0].get());
+             s.Destroy(o["b"]);
+         },
+         {"b1", "b"}},
+        {"components taken off two objects, in reverse order",
+         [](Scene&, auto& o) {
+             o["c"]->RemoveComponent(o["c"]->components()[0].get());
+             o["a1"]->RemoveComponent(o["a1"]->components()[0].get());
+         },
+         {"a1", "c"}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> ends;
+        Engine engine;
+        Scene& s = engine.scene();
+        std::map<std::string, GameObject*> o;
+        auto add = [&](const char* name, GameObject* parent) {
+            GameObject* obj = s.CreateObject(name, parent);
+            obj->AddComponent<Ender>()->m_Ends = &ends;
+            return o[name] = obj;
+        };
+        add("a1", add("a", nullptr));
+        add("a2", o["a"]);
+        add("b1", add("b", nullptr));
+        add("c", nullptr);
+        s.AwakeNew();
+        engine.Step(0.1f);
+        k.change(s, o);
+        EXPECT_TRUE(ends.empty()) << k.what;
+        engine.Step(0.1f);
+        EXPECT_EQ(ends, k.ends) << k.what;
+        s.DestroyAll(); // before ends goes
+    }
+}
+
+TEST_F(EngineTest, AComponentAddedBetweenFramesStartsOnceItIsAwoken) {
+    Tracer* a = AddTracer("a");
+    engine.scene().AwakeNew();
+    engine.Step(0.1f);
+    auto* late = a->gameObject()->AddComponent<Tracer>();
+    late->m_Name = "late";
+    engine.Step(0.1f);
+    engine.Step(0.1f); // nothing changed since the last step: still not awoken, so not started
+    trace.clear();
+    engine.scene().AwakeNew();
+    engine.Step(0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"late.Start", "a.Update", "late.Update"}));
+}
+
 TEST_F(EngineTest, AnimatorsAdvanceWhileTheirObjectIsActiveInTheHierarchy) {
     Scene& s = engine.scene();
     auto animated = [&](const char* name, GameObject* parent) {
