@@ -128,6 +128,11 @@ bool BalancePlayer::Play(const LevelRun& run, LevelResult& result, std::string& 
             if (state == Customer::EnumCustomerStates::ANGRY) ++result.missed;
             seen[i] = state;
         }
+        if (result.reachedAt < 0 && lm->TargetReached()) {
+            result.reachedAt =
+                level->m_LevelTask == enumLevelTask::CompleteInTime ? lm->m_LevelTimeCounter : played;
+            result.missedAtTarget = result.missed;
+        }
         bot.AfterFrame(e);
         std::string loss = LossReason(ui->m_SelectedDialogueBox);
         const bool complete = ui->m_SelectedMenu == EnumMenus::LevelComplete;

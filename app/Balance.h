@@ -33,6 +33,11 @@ struct LevelResult {
     int missesAllowed = 0;             // misses that fail the level (0: misses never fail it)
     bool customersStillComing = false; // at the end, customers were still to come or on the floor
     int taps = 0;
+    // When the target was reached (seconds of level time on a timed level, else of play; -1 when it
+    // never was) and the customers who had stormed off by then: from that moment nothing fails
+    // the level any more.
+    float reachedAt = -1;
+    int missedAtTarget = 0;
     // Ingredients of the order items generated during the run, by food item and kind.
     std::map<std::string, std::map<std::string, int>> orderedKinds;
     std::map<std::string, int> orderedItems;

@@ -83,6 +83,44 @@ TEST(Autoplay, AQuickerPlayerDoesBetterOnTheLastLevels) {
     }
 }
 
+// A run records when the target was reached, which is what a time limit or the allowed misses
+// must not cut short: the level-complete panel follows a little later, and a run that never got
+// there has no such moment.
+TEST(Balance, RecordsWhenTheTargetWasReached) {
+    BalancePlayer player(ShippedContent());
+    struct Case {
+        EnumRestaurantNames restaurant;
+        int level;
+        float reaction;
+        bool won;
+    } cases[] = {
+        {EnumRestaurantNames::DONUT, 4, 0.5f, true},   // a timed level
+        {EnumRestaurantNames::DONUT, 4, 3.0f, false},  // the same, out of time
+        {EnumRestaurantNames::BURGER, 5, 0.5f, true},  // a don't-miss level
+        {EnumRestaurantNames::BURGER, 5, 3.0f, false}, // the same, too many missed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(EnumName(c.restaurant)) + " level " + std::to_string(c.level) + " at " +
+                     std::to_string(c.reaction) + " s");
+        LevelResult res;
+        std::string error;
+        ASSERT_TRUE(player.Play(MakeRun(c.restaurant, c.level, c.reaction), res, error)) << error;
+        ASSERT_EQ(res.won, c.won) << res.lossReason;
+        if (!c.won) {
+            EXPECT_LT(res.reachedAt, 0);
+            continue;
+        }
+        EXPECT_GT(res.reachedAt, 0);
+        EXPECT_LE(res.reachedAt, res.playSeconds);
+        EXPECT_GT(res.reachedAt, res.playSeconds - 5);
+        // A timed level completes once the last customer served has turned back (2 s).
+        if (res.limit > 0) {
+            EXPECT_LT(res.reachedAt, res.playSeconds - 1);
+        }
+        EXPECT_LE(res.missedAtTarget, res.missed);
+    }
+}
+
 // Nothing in a level's numbers rules out a win: enough customers come, no more stand at once
 // than there are order points, orders fit the carts, and a time limit leaves room for the
 // customers to arrive one gap after another.

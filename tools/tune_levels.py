@@ -4,17 +4,26 @@ below, and sets each level's decisive number from measurements with the autoplay
 
     python3 tools/tune_levels.py [CONTENT_DIR]      (default: the repository's content)
 
+The player is build/shortorder_balance, or the program named by BALANCE_PLAYER. With TUNE_RUNS=FILE
+the measurements are kept in FILE, and only levels whose open numbers changed are played again.
+
 Each restaurant has its own character: its pace (gaps between customers), its order sizes, its
 tasks and the order in which new food and toppings arrive (one item per level, through the
-level's exclusions). The decisive number of a level — the time limit of a timed level, the
-misses a don't-miss level allows, the spare customers of a customers level — is measured: the
-bot plays the level with that number left open at 0.5, 1.5 and 3 s per tap on sixteen seeds
-(the report plays the first eight of them), and the number is set so that the average player wins the design's
-share of runs (all of levels 1–8, then fewer and fewer), while the quick player wins every
-run, and on the last five levels has at most one miss to spare or uses over 60 % of the time,
-and the slow player wins levels 1–3. Only the level values are rewritten, in place; tutorial
-steps and everything else stay as they are.
+level's exclusions). The decisive number of a level (the time limit of a timed level, the
+misses a don't-miss level allows, the spare customers of a customers level) is measured: the
+bot plays the level with that number left open at 0.5, 1.5 and 3 s per tap on 24 seeds (the
+report plays the first eight of them), and notes when each run reached the level's target and
+how many customers had stormed off by then. That tells, for every possible number, which runs
+it lets win. Of the numbers that let the quick player win every run (and the slow one on levels
+1-3), and on the last five levels leave it one miss from failing or using over 60 % of the time,
+each level gets the one that brings the average player's share of wins closest to the design's
+(all of levels 1-8, then fewer and fewer), chosen over all thirty levels at once so that the
+win rate drops by more than a quarter between neighbouring levels as rarely as it can, and by
+more than a third (what the report calls a cliff) neither over all the seeds nor over the
+report's. Only the level values are rewritten, in place; tutorial steps and everything else
+stay as they are.
 """
+import concurrent.futures
 import csv
 import json
 import os
@@ -59,18 +68,22 @@ DESIGN = {
         # Built in order, bun first: orders grow to a burger, fries and a drink.
         "arrive": [["BURGER", "BURGER.BUN", "BURGER.PATTY", "BURGER.CHEEZ"], ["FRIES"], ["BURGER.SALAD"], ["DRINK"],
                    ["BURGER.TOMATO"]],
-        "tasks": "CBTCMTCTMTCTTMTCTTMTCTTMTTMTTT",
+        "tasks": "CBTCMTCTMTCTTMTCTTMTCTTMTMTTTT",
         "needed": (3, 15), "gap": (6.0, 3.2), "items": {1: 1, 4: 2, 12: 3}, "at": {1: 1, 2: 2, 7: 3},
     },
 }
 
 
-CALIBRATION_SEEDS = (1, 16)  # first seed, count
+CALIBRATION_SEEDS = (1, 24)  # first seed, count
+REPORT_SEEDS = 8  # the report plays the first of them
+REACTIONS = (0.5, 1.5, 3.0)
 
 
 def average_wins(level):
-    """The share of runs the average player (1.5 s per tap) should win."""
-    return 1.0 if level <= 8 else max(0.1, 1.0 - 0.75 * (level - 8) / 17)
+    """The share of runs the average player (1.5 s per tap) should win: all of levels 1-8, then
+    fewer and fewer, down to a fifth at level 25 (the last five levels are set by the quick
+    player and leave the average one very little)."""
+    return 1.0 if level <= 8 else 1.0 - 0.8 * (level - 8) / 17
 
 
 def step(table, level):
@@ -248,49 +261,131 @@ def write(path, levels):
     open(path, "w").write(s)
 
 
-def quantile(values, share):
-    """The smallest value that at least `share` of the values do not exceed."""
-    values = sorted(values)
-    k = max(0, min(len(values) - 1, int(round(share * len(values) + 0.4999)) - 1))
-    return values[k]
+INF = float("inf")
 
 
-def knob_for(task, level, runs):
-    """The decisive number of a level from its open runs."""
-    quick, avg, slow = runs[(level, 0.5)], runs[(level, 1.5)], runs[(level, 3.0)]
+def open_value(task, run):
+    """What decides a run of a level whose decisive number was left open: the level time at which
+    a timed level's target was reached, or the customers who had stormed off by the time the
+    target was reached (from then on nothing fails a level); infinite for a run that never got
+    there."""
+    if float(run["reachedAt"]) < 0:
+        return INF
+    return float(run["reachedAt"]) if task == "CompleteInTime" else int(run["missedAtTarget"])
+
+
+def wins(task, knob, values):
+    """The runs among `values` (open values) that the level with this decisive number lets win: the
+    target reached before the time limit, or before the allowed misses of a don't-miss level, or
+    with no more customers stormed off than a customers level has to spare."""
+    if task == "CompleteInCustomers":
+        return sum(1 for v in values if v <= knob)
+    return sum(1 for v in values if v < knob)
+
+
+def soonest(v):
+    """The shortest time in which a timed level's customers can all have come (see the level
+    data test): the first after gap - 1.5 s, the others a gap apart, a walk and a turn back."""
+    gap = v["m_TimeGapBetweenCustomerGeneration"]
+    return gap - 1.5 + (v["m_CustomersToServed"] - 1) * gap + 4
+
+
+def candidates(level, design, runs):
+    """The decisive numbers a level may take, each with the average player's win rate on all the
+    calibration seeds and on the report's seeds. The quick player must win every run; levels
+    1-3 must let the slow player win too; on levels 26-30 the quick player must use over 60 % of
+    a time limit or end one miss short of failing."""
+    task = design["m_LevelTask"]
+    vals = {t: [open_value(task, r) for r in runs[t]] for t in REACTIONS}
+    first = {t: [open_value(task, r) for r in runs[t] if int(r["seed"]) < CALIBRATION_SEEDS[0] + REPORT_SEEDS]
+             for t in REACTIONS}
+    quick, slow = vals[REACTIONS[0]], vals[REACTIONS[-1]]
+    out, late = [], level >= 26
     if task == "CompleteInTime":
-        t = lambda rs: [float(r["played"]) if r["won"] == "1" else 3600.0 for r in rs]
-        limit = quantile(t(avg), average_wins(level))
-        limit = max(limit, max(t(quick)) * 1.1)
+        lo = max(max(quick) * 1.05, soonest(design) + 1)
         if level <= 3:
-            limit = max(limit, max(t(slow)) * 1.1)
-        if level >= 26:
-            limit = min(limit, max(t(quick)) * 1.2)
-        return int(5 * round(limit / 5 + 0.5))
-    # Misses decide the other tasks: a don't-miss level fails at its allowed number, a
-    # customers level once more customers stormed off than it has to spare.
-    m = lambda rs: [int(r["missed"]) for r in rs]
-    if task == "DontMissCustomer":
-        allowed = quantile(m(avg), average_wins(level)) + 1
-        allowed = max(allowed, max(m(quick)) + 1)
+            lo = max(lo, max(slow) * 1.05)
+        # The report counts the time until the level-complete panel, a little after the target.
+        played = [float(r["played"]) for r in runs[REACTIONS[0]]]
+        hi = sum(played) / len(played) / 0.63 if late else 3000
+        lo, hi = int(5 * -(-lo // 5)), max(int(5 * (hi // 5)), int(5 * -(-lo // 5)))
+        knobs = range(lo, hi + 1, 5)
+    elif task == "DontMissCustomer":
+        lo = max(quick) + 1
         if level <= 3:
-            allowed = max(allowed, max(m(slow)) + 1)
-        if level >= 26:
-            allowed = max(m(quick)) + 1
-        return allowed
-    spare = quantile(m(avg), average_wins(level))
-    spare = max(spare, max(m(quick)))
-    if level <= 3:
-        spare = max(spare, max(m(slow)))
-    if level >= 26:
-        spare = max(m(quick))
-    return max(spare, 1) if level < 26 else spare
+            lo = max(lo, max(slow) + 1)
+        knobs = [lo] if late else range(lo, lo + 12)
+    else:
+        lo = max(quick)
+        if level <= 3:
+            lo = max(lo, max(slow))
+        knobs = [lo] if late else range(max(lo, 1), max(lo, 1) + 12)
+    if any(v == INF for v in quick) or (level <= 3 and any(v == INF for v in slow)):
+        print("level %d: a run that must be won was not won with its number left open" % level)
+    if late and task != "CompleteInTime" and max(first[REACTIONS[0]]) < max(quick):
+        print("level %d: on the report's seeds the quick player has a miss more to spare" % level)
+    avg, avg8 = vals[REACTIONS[1]], first[REACTIONS[1]]
+    for k in knobs:
+        out.append((k, wins(task, k, avg) / len(avg), wins(task, k, avg8) / len(avg8)))
+    return out
+
+
+def choose(levels, options):
+    """One decisive number per level, as close to the average player's share as can be, while
+    the win rate never drops by a quarter between neighbouring levels over all calibration seeds,
+    nor by a third over the report's seeds (what the report calls a cliff). A shortest path
+    through the levels' options; a level without options keeps its measured rate."""
+    def cost(level, rate):
+        return (rate - average_wins(level)) ** 2
+
+    def step(a, b):
+        (_, r, r8), (_, s, s8) = a, b
+        c = 0.0
+        if r - s > 0.25:
+            c += 10 * (r - s)
+        if r8 - s8 > 1 / 3 + 1e-9:
+            c += 10 * (r8 - s8)
+        elif r8 - s8 > 0.25 + 1e-9:
+            c += 0.5 * (r8 - s8)  # one run from a cliff
+        return c
+
+    best = [(cost(levels[0], o[1]), [o]) for o in options[0]]
+    for i in range(1, len(levels)):
+        nxt = []
+        for o in options[i]:
+            c, path = min(((bc + step(bp[-1], o), bp) for bc, bp in best), key=lambda x: x[0])
+            nxt.append((c + cost(levels[i], o[1]), path + [o]))
+        best = nxt
+    return min(best, key=lambda x: x[0])[1]
+
+
+def measure(content, levels, seeds):
+    """Plays the given levels ((restaurant, level) pairs) at the three reaction times, one process
+    per restaurant, level and reaction time, as many at once as the machine has cores."""
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    player = os.environ.get("BALANCE_PLAYER", os.path.join(ROOT, "build", "shortorder_balance"))
+
+    def play(job):
+        key, level, reaction = job
+        out = subprocess.run(
+            [player, "--content", content, "--restaurants", NAMES[key], "--levels", str(level), "--reactions",
+             str(reaction), "--first-seed", str(seeds[0]), "--seeds", str(seeds[1])],
+            stdout=subprocess.PIPE, text=True, env=env)
+        if out.returncode:
+            sys.exit("tune_levels.py: the balance player failed for %s level %d" % (key, level))
+        return job, list(csv.DictReader(out.stdout.splitlines()))
+
+    jobs = [(key, level, t) for key, level in sorted(levels, key=lambda kl: -kl[1]) for t in REACTIONS]
+    runs = {}
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
+        for (key, level, t), rows in pool.map(play, jobs):
+            runs.setdefault((key, level), {})[t] = rows
+    return runs
 
 
 def main():
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content")
-    paths, choices, jobs = {}, {}, {}
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    paths, choices = {}, {}
     tmp = tempfile.mkdtemp()
     try:
         for key in DESIGN:
@@ -298,27 +393,40 @@ def main():
             choices[key] = restaurant_of(json.load(open(paths[key])))["m_OrdersChoice"]["m_FoodItems"]
             write(paths[key], design_levels(key, choices[key], {}))
         shutil.copytree(content, os.path.join(tmp, "content"))
-        # The four restaurants are measured side by side.
+        # With TUNE_RUNS the measurements are kept, each with the open numbers of its level, and
+        # only levels whose numbers changed since are played again.
+        cache = os.environ.get("TUNE_RUNS")
+        numbers = {(key, v["level"]): json.dumps(v, sort_keys=True)
+                   for key in DESIGN for v in design_levels(key, choices[key], {})}
+        runs = {}
+        if cache and os.path.exists(cache):
+            for e in json.load(open(cache)):
+                if numbers.get((e["key"], e["level"])) == e.get("numbers"):
+                    runs[(e["key"], e["level"])] = {float(t): rows for t, rows in e["runs"].items()}
+        todo = [k for k in numbers if k not in runs]
+        if todo:
+            runs.update(measure(os.path.join(tmp, "content"), todo, CALIBRATION_SEEDS))
+        if cache:
+            json.dump([{"key": k, "level": l, "numbers": numbers[(k, l)],
+                        "runs": {str(t): rows for t, rows in v.items()}} for (k, l), v in runs.items()],
+                      open(cache, "w"))
         for key in DESIGN:
-            jobs[key] = subprocess.Popen(
-                [os.path.join(ROOT, "build", "shortorder_balance"), "--content", os.path.join(tmp, "content"),
-                 "--restaurants", NAMES[key], "--reactions", "0.5,1.5,3", "--first-seed",
-                 str(CALIBRATION_SEEDS[0]), "--seeds", str(CALIBRATION_SEEDS[1])],
-                stdout=subprocess.PIPE, text=True, env=env)
-        for key in DESIGN:
-            out, _ = jobs[key].communicate()
-            if jobs[key].returncode:
-                sys.exit("tune_levels.py: the balance player failed for " + key)
-            runs = {}
-            for r in csv.DictReader(out.splitlines()):
-                runs.setdefault((int(r["level"]), float(r["reaction"])), []).append(r)
-            knobs = {}
-            for level in range(1, 31):
-                task = TASK[DESIGN[key]["tasks"][level - 1]]
-                if task != "DontBurn":
-                    knobs[level] = knob_for(task, level, runs)
+            design = design_levels(key, choices[key], {})
+            levels, options = [], []
+            for v in design:
+                level = v["level"]
+                if level == 1 or v["m_LevelTask"] == "DontBurn":
+                    avg = runs[(key, level)][REACTIONS[1]]
+                    rate = sum(r["won"] == "1" for r in avg) / len(avg)
+                    rate8 = sum(r["won"] == "1" for r in avg[:REPORT_SEEDS]) / REPORT_SEEDS
+                    options.append([(None, rate, rate8)])
+                else:
+                    options.append(candidates(level, v, runs[(key, level)]))
+                levels.append(level)
+            path = choose(levels, options)
+            knobs = {l: o[0] for l, o in zip(levels, path) if o[0] is not None}
             write(paths[key], design_levels(key, choices[key], knobs))
-            print(key, knobs)
+            print(key, " ".join("%d:%s=%.2f/%.2f" % (l, o[0], o[1], o[2]) for l, o in zip(levels, path)))
     finally:
         shutil.rmtree(tmp)
 

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     }
     std::ostream& csv = csvPath.empty() ? std::cout : csvFile;
     csv << "restaurant,level,task,reaction,seed,won,loss,played,limit,needed,served,missed,missesAllowed,"
-           "diamonds,toCome,generated,stillComing,taps,orders\n";
+           "diamonds,toCome,generated,stillComing,taps,reachedAt,missedAtTarget,orders\n";
 
     BalancePlayer player(content);
     float quickest = reactions.front();
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
                         << res.limit << ',' << res.needed << ',' << res.served << ',' << res.missed << ','
                         << res.missesAllowed << ',' << res.diamonds << ',' << res.toCome << ','
                         << res.generated << ',' << (res.customersStillComing ? 1 : 0) << ',' << res.taps
-                        << ',' << Kinds(res) << '\n';
+                        << ',' << res.reachedAt << ',' << res.missedAtTarget << ',' << Kinds(res) << '\n';
                     if (check && reaction == quickest && !res.won) {
                         std::fprintf(stderr, "%s level %d: the %.1f s player lost (seed %d, %s)\n",
                                      name.c_str(), level, reaction, seed, res.lossReason.c_str());
