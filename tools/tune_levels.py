@@ -7,21 +7,22 @@ below, and sets each level's decisive number from measurements with the autoplay
 The player is build/shortorder_balance, or the program named by BALANCE_PLAYER. With TUNE_RUNS=FILE
 the measurements are kept in FILE, and only levels whose open numbers changed are played again.
 
-Each restaurant has its own character: its pace (gaps between customers), its order sizes, its
-tasks and the order in which new food and toppings arrive (one item per level, through the
-level's exclusions). The decisive number of a level (the time limit of a timed level, the
-misses a don't-miss level allows, the spare customers of a customers level) is measured: the
-bot plays the level with that number left open at 0.5, 1.5 and 3 s per tap on 24 seeds (the
-report plays the first eight of them), and notes when each run reached the level's target and
-how many customers had stormed off by then. That tells, for every possible number, which runs
-it lets win. Of the numbers that let the quick player win every run (and the slow one on levels
-1-3), and on the last five levels leave it one miss from failing or using over 60 % of the time,
-each level gets the one that brings the average player's share of wins closest to the design's
-(all of levels 1-8, then fewer and fewer), chosen over all thirty levels at once so that the
-win rate drops by more than a quarter between neighbouring levels as rarely as it can, and by
-more than a third (what the report calls a cliff) neither over all the seeds nor over the
-report's. Only the level values are rewritten, in place; tutorial steps and everything else
-stay as they are.
+Each restaurant has its own character: its pace (gaps between customers), its order sizes, its tasks
+and the order in which new food and toppings arrive (one item per level, through the level's
+exclusions). The decisive number of a level (the time limit of a timed level, the misses a
+don't-miss level allows, the spare customers of a customers level) is measured: the bot plays the
+level with that number left open at 0.5, 1.5 and 3 s per tap on 24 seeds (the report plays the first
+eight of them), and notes when each run reached the level's target and how many customers had
+stormed off by then. That tells, for every possible number, which runs it lets win. Customers and
+don't-miss levels, whose numbers are whole misses, are also measured with customers coming 15 %
+faster and 15 % slower than the design's pace, and may take either. Of the numbers that let the
+quick player win every run (and the slow one on levels 1-3), and on the last five levels leave it
+one miss from failing or using over 60 % of the time, each level gets the one that brings the
+average player's share of wins closest to the design's (all of levels 1-8, then fewer and fewer),
+chosen over all thirty levels at once so that the win rate drops by more than a quarter between
+neighbouring levels as rarely as it can (and rises as little as it can), and by more than a third
+(what the report calls a cliff) neither over all the seeds nor over the report's. Only the level
+values are rewritten, in place; tutorial steps and everything else stay as they are.
 """
 import concurrent.futures
 import csv
@@ -77,6 +78,9 @@ DESIGN = {
 CALIBRATION_SEEDS = (1, 24)  # first seed, count
 REPORT_SEEDS = 8  # the report plays the first of them
 REACTIONS = (0.5, 1.5, 3.0)
+# Customers and don't-miss levels are also measured with customers coming a little faster or
+# slower: their decisive numbers are whole misses, which may move the win rate too far at once.
+PACES = (1.0, 0.85, 1.15)
 
 
 def average_wins(level):
@@ -201,8 +205,11 @@ def exclusions(choices, arrived):
     return foods, ingredients
 
 
-def design_levels(key, choices, knobs):
+def design_levels(key, choices, knobs, paces=None):
+    """The levels' numbers from the restaurant's design; `knobs` gives the decisive number of a
+    level (left open when absent), `paces` a factor on a level's gap between customers."""
     d = DESIGN[key]
+    paces = paces or {}
     arrived = set()
     out = []
     for level in range(1, 31):
@@ -210,7 +217,7 @@ def design_levels(key, choices, knobs):
             arrived.update(d["arrive"][level - 1])
         task = TASK[d["tasks"][level - 1]]
         needed = round(lerp(d["needed"], level))
-        gap = round(lerp(d["gap"], level), 1)
+        gap = round(lerp(d["gap"], level) * paces.get(level, 1.0), 1)
         foods, ingredients = exclusions(choices, arrived)
         v = {
             "level": level,
@@ -290,7 +297,7 @@ def soonest(v):
     return gap - 1.5 + (v["m_CustomersToServed"] - 1) * gap + 4
 
 
-def candidates(level, design, runs):
+def candidates(level, design, runs, pace=1.0):
     """The decisive numbers a level may take, each with the average player's win rate on all the
     calibration seeds and on the report's seeds. The quick player must win every run; levels
     1-3 must let the slow player win too; on levels 26-30 the quick player must use over 60 % of
@@ -301,6 +308,9 @@ def candidates(level, design, runs):
              for t in REACTIONS}
     quick, slow = vals[REACTIONS[0]], vals[REACTIONS[-1]]
     out, late = [], level >= 26
+    if any(v == INF for v in quick) or (level <= 3 and any(v == INF for v in slow)):
+        print("level %d at pace %g: a run that must be won was not won with its number left open" % (level, pace))
+        return out
     if task == "CompleteInTime":
         lo = max(max(quick) * 1.05, soonest(design) + 1)
         if level <= 3:
@@ -320,13 +330,12 @@ def candidates(level, design, runs):
         if level <= 3:
             lo = max(lo, max(slow))
         knobs = [lo] if late else range(max(lo, 1), max(lo, 1) + 12)
-    if any(v == INF for v in quick) or (level <= 3 and any(v == INF for v in slow)):
-        print("level %d: a run that must be won was not won with its number left open" % level)
     if late and task != "CompleteInTime" and max(first[REACTIONS[0]]) < max(quick):
-        print("level %d: on the report's seeds the quick player has a miss more to spare" % level)
+        print("level %d at pace %g: on the report's seeds the quick player has a miss more to spare"
+              % (level, pace))
     avg, avg8 = vals[REACTIONS[1]], first[REACTIONS[1]]
     for k in knobs:
-        out.append((k, wins(task, k, avg) / len(avg), wins(task, k, avg8) / len(avg8)))
+        out.append((k, wins(task, k, avg) / len(avg), wins(task, k, avg8) / len(avg8), pace))
     return out
 
 
@@ -335,11 +344,12 @@ def choose(levels, options):
     the win rate never drops by a quarter between neighbouring levels over all calibration seeds,
     nor by a third over the report's seeds (what the report calls a cliff). A shortest path
     through the levels' options; a level without options keeps its measured rate."""
-    def cost(level, rate):
-        return (rate - average_wins(level)) ** 2
+    def cost(level, option):
+        # The design's own pace is kept unless another one fits clearly better.
+        return (option[1] - average_wins(level)) ** 2 + (0.003 if option[3] != 1.0 else 0)
 
     def step(a, b):
-        (_, r, r8), (_, s, s8) = a, b
+        (_, r, r8, _), (_, s, s8, _) = a, b
         c = 0.0
         if r - s > 0.25:
             c += 10 * (r - s)
@@ -347,14 +357,16 @@ def choose(levels, options):
             c += 10 * (r8 - s8)
         elif r8 - s8 > 0.25 + 1e-9:
             c += 0.5 * (r8 - s8)  # one run from a cliff
+        # The curve should fall: a level much easier than the one before stands out.
+        c += 0.2 * max(0.0, s - r - 0.125) + 0.2 * max(0.0, s8 - r8 - 0.25)
         return c
 
-    best = [(cost(levels[0], o[1]), [o]) for o in options[0]]
+    best = [(cost(levels[0], o), [o]) for o in options[0]]
     for i in range(1, len(levels)):
         nxt = []
         for o in options[i]:
             c, path = min(((bc + step(bp[-1], o), bp) for bc, bp in best), key=lambda x: x[0])
-            nxt.append((c + cost(levels[i], o[1]), path + [o]))
+            nxt.append((c + cost(levels[i], o), path + [o]))
         best = nxt
     return min(best, key=lambda x: x[0])[1]
 
@@ -391,42 +403,68 @@ def main():
         for key in DESIGN:
             paths[key] = os.path.join(content, "scene", "kitchen_%s.json" % key)
             choices[key] = restaurant_of(json.load(open(paths[key])))["m_OrdersChoice"]["m_FoodItems"]
-            write(paths[key], design_levels(key, choices[key], {}))
-        shutil.copytree(content, os.path.join(tmp, "content"))
+
+        def varied(key, pace):
+            """The levels of a restaurant whose pace may vary, with `pace` on their gaps."""
+            return {v["level"]: pace for v in design_levels(key, choices[key], {})
+                    if v["level"] > 1 and v["m_LevelTask"] in ("CompleteInCustomers", "DontMissCustomer")}
+
         # With TUNE_RUNS the measurements are kept, each with the open numbers of its level, and
         # only levels whose numbers changed since are played again.
         cache = os.environ.get("TUNE_RUNS")
-        numbers = {(key, v["level"]): json.dumps(v, sort_keys=True)
-                   for key in DESIGN for v in design_levels(key, choices[key], {})}
+        numbers = {}
+        for pace in PACES:
+            for key in DESIGN:
+                paces = varied(key, pace)
+                for v in design_levels(key, choices[key], {}, paces):
+                    if pace == 1.0 or v["level"] in paces:
+                        numbers[(key, v["level"], pace)] = json.dumps(v, sort_keys=True)
         runs = {}
         if cache and os.path.exists(cache):
             for e in json.load(open(cache)):
-                if numbers.get((e["key"], e["level"])) == e.get("numbers"):
-                    runs[(e["key"], e["level"])] = {float(t): rows for t, rows in e["runs"].items()}
-        todo = [k for k in numbers if k not in runs]
-        if todo:
-            runs.update(measure(os.path.join(tmp, "content"), todo, CALIBRATION_SEEDS))
+                k = (e["key"], e["level"], e.get("pace", 1.0))
+                if numbers.get(k) == e.get("numbers"):
+                    runs[k] = {float(t): rows for t, rows in e["runs"].items()}
+        for pace in PACES:
+            todo = [(k, l) for (k, l, p) in numbers if p == pace and (k, l, p) not in runs]
+            if not todo:
+                continue
+            for key in DESIGN:
+                write(paths[key], design_levels(key, choices[key], {}, varied(key, pace)))
+            dir = os.path.join(tmp, "content-%s" % pace)
+            shutil.copytree(content, dir)
+            for (k, l), v in measure(dir, todo, CALIBRATION_SEEDS).items():
+                runs[(k, l, pace)] = v
         if cache:
-            json.dump([{"key": k, "level": l, "numbers": numbers[(k, l)],
-                        "runs": {str(t): rows for t, rows in v.items()}} for (k, l), v in runs.items()],
+            json.dump([{"key": k, "level": l, "pace": p, "numbers": numbers[(k, l, p)],
+                        "runs": {str(t): rows for t, rows in v.items()}} for (k, l, p), v in runs.items()],
                       open(cache, "w"))
         for key in DESIGN:
-            design = design_levels(key, choices[key], {})
             levels, options = [], []
-            for v in design:
+            for v in design_levels(key, choices[key], {}):
                 level = v["level"]
                 if level == 1 or v["m_LevelTask"] == "DontBurn":
-                    avg = runs[(key, level)][REACTIONS[1]]
+                    avg = runs[(key, level, 1.0)][REACTIONS[1]]
                     rate = sum(r["won"] == "1" for r in avg) / len(avg)
                     rate8 = sum(r["won"] == "1" for r in avg[:REPORT_SEEDS]) / REPORT_SEEDS
-                    options.append([(None, rate, rate8)])
+                    options.append([(None, rate, rate8, 1.0)])
                 else:
-                    options.append(candidates(level, v, runs[(key, level)]))
+                    opts = []
+                    for pace in PACES:
+                        if (key, level, pace) in runs:
+                            paced = design_levels(key, choices[key], {}, {level: pace})[level - 1]
+                            opts += candidates(level, paced, runs[(key, level, pace)], pace)
+                    options.append(opts)
                 levels.append(level)
+            for level, opts in zip(levels, options):
+                if not opts:
+                    sys.exit("tune_levels.py: %s level %d cannot be set: the quick player loses it" % (key, level))
             path = choose(levels, options)
             knobs = {l: o[0] for l, o in zip(levels, path) if o[0] is not None}
-            write(paths[key], design_levels(key, choices[key], knobs))
-            print(key, " ".join("%d:%s=%.2f/%.2f" % (l, o[0], o[1], o[2]) for l, o in zip(levels, path)))
+            paces = {l: o[3] for l, o in zip(levels, path) if o[3] != 1.0}
+            write(paths[key], design_levels(key, choices[key], knobs, paces))
+            print(key, " ".join("%d:%s%s=%.2f/%.2f" % (l, o[0], "" if o[3] == 1.0 else "@%g" % o[3], o[1], o[2])
+                                for l, o in zip(levels, path)))
     finally:
         shutil.rmtree(tmp)
 
