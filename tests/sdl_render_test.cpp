@@ -732,6 +732,66 @@ TEST_F(PainterFrames, ABackdropReachingTheScreensEdgesShowsNoDarkLineAndIsRaster
     }
 }
 
+TEST_F(PainterFrames, APictureLargerThanTheScreenShowsTheRightPartWhateverItsFlip) {
+    // The halves picture 40 units (1440 pixels) wide, its red/blue edge at world x = 2 (pixel 392),
+    // copied in part: while its size changes (scaled copies) and at rest (texel for pixel).
+    struct Case {
+        float flipX;
+        bool moving;
+        Rgb left, right; // at pixels 380 and 404
+    };
+    for (const Case& c : std::vector<Case>{{1, true, kRed, kBlue},
+                                           {-1, true, kBlue, kRed},
+                                           {1, false, kRed, kBlue},
+                                           {-1, false, kBlue, kRed}}) {
+        GameObject* pic = WorldPicture("t/halves", 2, 0, 40, 12);
+        pic->localScale = {c.flipX, 1, 1};
+        Rgb left{}, right{}, top{};
+        for (int i = 0; i < 30; ++i) {
+            if (c.moving) pic->localScale.y = 1 + 0.01f * static_cast<float>(i % 3);
+            left = Draw(380, 180);
+            right = Draw(404, 180);
+            top = Draw(380, 2);
+        }
+        EXPECT_TRUE(Near(left, c.left, 8)) << c.flipX << " moving " << c.moving << " " << left;
+        EXPECT_TRUE(Near(right, c.right, 8)) << c.flipX << " moving " << c.moving << " " << right;
+        EXPECT_TRUE(Near(top, c.left, 8)) << c.flipX << " moving " << c.moving << " " << top;
+        pic->SetActive(false);
+    }
+}
+
+TEST_F(PainterFrames, APictureZoomingPastTheScreenHoldsNoMoreTexelsThanTheScreenUntilAtRest) {
+    const size_t screenBytes = 640 * 360 * 4;
+    // Three times the screen's size (1920x1080 pixels), growing a little every frame.
+    GameObject* pic = WorldPicture("t/halves", 0, 0, 53, 30);
+    for (int i = 0; i < 15; ++i) {
+        pic->localScale = {1 + 0.02f * static_cast<float>(i), 1 + 0.02f * static_cast<float>(i), 1};
+        Draw(0, 0);
+        EXPECT_LE(painter->cachedBytes(), screenBytes * 5 / 4) << "frame " << i;
+    }
+    // At rest it is rasterised at its size, sharp, and the smaller rendering goes.
+    for (int i = 0; i < 25; ++i) Draw(0, 0);
+    EXPECT_GE(painter->cachedBytes(), screenBytes * 9);
+    EXPECT_EQ(painter->cachedTextures(), 1u);
+    EXPECT_EQ(Draw(318, 180), kRed);
+    EXPECT_EQ(Draw(322, 180), kBlue);
+}
+
+TEST_F(PainterFrames, ANewScreensPicturesTakeTheRoomOfAClosedScreensAtOnce) {
+    // Three screens, one after the other, each a picture of about 6 MB: the cache (8 MB here)
+    // never holds more than its budget, though a closed screen's textures would stay for seconds.
+    const size_t budget = 8u << 20;
+    for (int screen = 0; screen < 3; ++screen) {
+        GameObject* pic = WorldPicture(screen % 2 ? "t/white" : "t/halves", 0, 0, 35, 20);
+        for (int i = 0; i < 25; ++i) {
+            Draw(0, 0);
+            EXPECT_LE(painter->cachedBytes(), budget) << "screen " << screen << " frame " << i;
+        }
+        pic->SetActive(false);
+        Draw(0, 0);
+    }
+}
+
 TEST_F(PainterFrames, TextsAlreadyRenderedAreReusedWhateverTheirNeighbours) {
     GameObject* a = Ui({0.5f, 0.5f}, {0, 200, 0}, {600, 100});
     a->text = std::make_unique<UIText>();

@@ -7,6 +7,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -19,13 +23,14 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kStepBase = 1.25f; // sizes of tweened texts and pictures grow in steps of this factor
 constexpr int kMaxTextureSide = 4096;
 // Bytes of cached textures: this many screens' worth of pixels, within bounds.
-constexpr size_t kCacheScreens = 3;
-constexpr size_t kMinCacheBudget = 12u << 20, kMaxCacheBudget = 96u << 20;
+constexpr size_t kCacheScreens = 2;
+constexpr size_t kMinCacheBudget = 8u << 20, kMaxCacheBudget = 64u << 20;
 constexpr size_t kMaxTexts = 512;
 constexpr uint64_t kSteadyFrames = 20;    // a picture asked for at one size this long is at rest
 constexpr uint64_t kIdleFrames = 150;     // a texture unused this long (a closed screen's) goes
 constexpr uint64_t kIdleCheckFrames = 30; // how often unused textures are looked for
 constexpr float kPreviewScale = 0.125f;   // the smallest quick rendering of a picture, of its size
+constexpr float kMovingScreens = 1.25f;   // past this many screens, a picture not at rest is capped
 constexpr float kMaxRingError = 0.25f;    // pixels a ring's chords may stray from its circle
 constexpr float kPressedScale = 0.94f;
 constexpr float kPressedTint = 0.8f;
@@ -71,6 +76,31 @@ SDL_Color Tinted(const Color& c, float tint) {
 
 SDL_FPoint Apply(const Affine& m, float x, float y) {
     return {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty};
+}
+
+// Narrows a copy of src onto dst (flipped as flip says) to the whole texels that show on a target
+// of w x h pixels; false when none do. The software renderer scales a copy that crosses the
+// target's edge through a surface as large as the whole destination (four screens for a picture
+// at twice the screen's size), so a copy is kept to what is on the target.
+bool OnTarget(SDL_Rect& src, SDL_FRect& dst, int flip, float w, float h) {
+    auto axis = [](int& s0, int& sl, float& d0, float& dl, bool flipped, float limit) {
+        const float lo = std::max(d0, 0.0f), hi = std::min(d0 + dl, limit);
+        if (!(hi > lo)) return false;
+        if (lo == d0 && hi == d0 + dl) return true;
+        const float per = dl / static_cast<float>(sl); // pixels a texel covers
+        int a = static_cast<int>(std::floor((lo - d0) / per)),
+            b = static_cast<int>(std::ceil((hi - d0) / per));
+        a = std::clamp(a, 0, sl);
+        b = std::clamp(b, a, sl);
+        if (b <= a) return false;
+        s0 += flipped ? sl - b : a; // flipped, the destination's start shows the source's end
+        sl = b - a;
+        d0 += static_cast<float>(a) * per;
+        dl = static_cast<float>(b - a) * per;
+        return true;
+    };
+    return axis(src.x, src.w, dst.x, dst.w, flip & SDL_FLIP_HORIZONTAL, w) &&
+           axis(src.y, src.h, dst.y, dst.h, flip & SDL_FLIP_VERTICAL, h);
 }
 
 using Item = Painter::Item;
@@ -152,6 +182,9 @@ void Painter::DrawScene(Engine& engine, float w, float h) {
     fullThisFrame_ = false;
     size_t screenBytes = static_cast<size_t>(std::max(0.0f, w)) * static_cast<size_t>(std::max(0.0f, h)) * 4;
     cacheBudget_ = std::clamp(screenBytes * kCacheScreens, kMinCacheBudget, kMaxCacheBudget);
+    targetW_ = w;
+    targetH_ = h;
+    screenPixels_ = std::max(1.0f, std::max(0.0f, w) * std::max(0.0f, h));
     GameObject* canvas = engine.canvas();
     canvasScale_ = canvas ? std::fabs(canvas->localScale.x) : 1;
     if (!(canvasScale_ > 0)) canvasScale_ = 1;
@@ -166,6 +199,8 @@ void Painter::DrawScene(Engine& engine, float w, float h) {
 void Painter::DrawOverlay(const Scene& overlay, float w, float h) {
     for (const auto& r : overlay.roots())
         if (r->isUI) canvasScale_ = std::fabs(r->localScale.x) > 0 ? std::fabs(r->localScale.x) : 1;
+    targetW_ = w;
+    targetH_ = h;
     DrawRoots(overlay, nullptr, w, h);
 }
 
@@ -311,6 +346,10 @@ void Painter::DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& m
         dst = {std::round(dst.x + (dst.w - static_cast<float>(texW)) / 2),
                std::round(dst.y + (dst.h - static_cast<float>(texH)) / 2), static_cast<float>(texW),
                static_cast<float>(texH)};
+    }
+    if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > targetW_ || dst.y + dst.h > targetH_) {
+        if (!OnTarget(src, dst, flip, targetW_, targetH_)) return;
+        whole = false;
     }
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
@@ -462,10 +501,21 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     bool steady = frame_ - pic.steadySince >= kSteadyFrames;
     bool animating = !steady && (resized || pic.resizing);
     pic.resizing = animating;
+    // Until it is at rest, a picture needs no more texels than the screen has pixels, and one well
+    // larger than the screen is rasterised with no more (a zoom through twice the screen's size
+    // would otherwise need a surface and a texture of four screens each); at rest it is rasterised
+    // at its size.
+    const float natPixels = static_cast<float>(src.naturalW) * static_cast<float>(src.naturalH);
+    const float screenScale = std::sqrt(screenPixels_ / natPixels);
+    const int screenW =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalW) * screenScale - 0.01f)));
+    const int needW = steady ? wantW : std::min(wantW, screenW);
+    const bool capped = !steady && natPixels * scale * scale > screenPixels_ * kMovingScreens;
+    if (capped) scale = screenScale;
 
-    // The smallest texture at least as wide as wanted and at most a step wider (while the size
-    // changes, up to twice as wide); any other as a stand-in while rasterising waits for a later
-    // frame.
+    // The smallest texture at least as wide as needed and at most a step wider than wanted (while
+    // the size changes, up to twice as wide); any other as a stand-in while rasterising waits for a
+    // later frame.
     float widest = static_cast<float>(wantW) * (animating ? 2 : kStepBase) + 1;
     PictureTexture* best = nullptr;
     PictureTexture* standIn = nullptr;
@@ -474,7 +524,7 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
             if (!standIn) standIn = &t;
             continue;
         }
-        if (t.askedW >= wantW && static_cast<float>(t.askedW) <= widest && (!best || t.askedW < best->askedW))
+        if (t.askedW >= needW && static_cast<float>(t.askedW) <= widest && (!best || t.askedW < best->askedW))
             best = &t;
         if (!standIn || std::abs(t.askedW - wantW) < std::abs(standIn->askedW - wantW)) standIn = &t;
     }
@@ -485,7 +535,9 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     }
     // A picture growing in a tween gets a step of headroom so that the next frames reuse it; one
     // at rest or shrinking is rasterised at exactly its size.
-    float s = scale * (animating && !shrinking ? kStepBase : 1.0f);
+    float s = scale * (animating && !shrinking && !capped ? kStepBase : 1.0f);
+    if (!steady && natPixels * s * s > screenPixels_ * kMovingScreens)
+        s = std::max(scale, screenScale * std::sqrt(kMovingScreens));
     if (natMax * s > kMaxTextureSide) s = kMaxTextureSide / natMax;
     // Within the frame's budget (what it would cost is estimated from the pictures rasterised so
     // far); past it a picture shows what there is of it, or a quick small rendering of it that a
@@ -509,6 +561,7 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     }
     int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalW) * s - 0.01f)));
     int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalH) * s - 0.01f)));
+    if (!preview) MakeRoom(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, pic);
     auto started = SDL_GetPerformanceCounter();
     SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
@@ -539,6 +592,11 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     SDL_FreeSurface(surface);
     cacheBytes_ += t.bytes;
     ++pictureTextures_;
+    if (steady && !preview && !capped) {
+        // At rest at its size: the sizes it had on the way there go at once.
+        for (size_t i = pic.textures.size(); i-- > 0;)
+            if (pic.textures[i].lastUsed < frame_) DropPictureTexture(pic, i);
+    }
     pic.textures.push_back(t);
     return &pic.textures.back();
 }
@@ -558,6 +616,28 @@ SDL_Surface* Painter::ArtOf(SDL_Surface* surface, const PictureSource& src) {
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
         surface->pixels, w, h, surface->format->BitsPerPixel, surface->pitch, surface->format->format);
     return view ? view : surface;
+}
+
+void Painter::MakeRoom(size_t bytes, const Picture& keep) {
+    // What a new texture needs comes first from the textures used longest ago (never what this or
+    // the last frame drew: what is on screen), so that the cache and the picture being rasterised
+    // stay within the budget.
+    while (cacheBytes_ + bytes > cacheBudget_) {
+        Picture* oldest = nullptr;
+        size_t index = 0;
+        uint64_t used = frame_ - 1;
+        for (auto& [name, pic] : pictures_) {
+            if (&pic == &keep) continue;
+            for (size_t i = 0; i < pic.textures.size(); ++i)
+                if (pic.textures[i].lastUsed < used) {
+                    oldest = &pic;
+                    index = i;
+                    used = pic.textures[i].lastUsed;
+                }
+        }
+        if (!oldest) return;
+        DropPictureTexture(*oldest, index);
+    }
 }
 
 void Painter::DropPictureTexture(Picture& pic, size_t index) {
@@ -666,6 +746,7 @@ void Painter::Evict() {
     // was used longest ago goes too (never what this frame used), down to three quarters of it.
     bool over = cacheBytes_ > cacheBudget_ || textCount_ > kMaxTexts;
     if (!over && frame_ % kIdleCheckFrames != 0) return;
+    const size_t held = pictureTextures_ + textCount_;
     for (auto& [name, pic] : pictures_)
         for (size_t i = pic.textures.size(); i-- > 0;)
             if (frame_ - pic.textures[i].lastUsed > kIdleFrames) DropPictureTexture(pic, i);
@@ -682,6 +763,11 @@ void Painter::Evict() {
         }
         it = bucket.empty() ? texts_.erase(it) : std::next(it);
     }
+#ifdef __GLIBC__
+    // A closed screen's textures went, and with them, by now, the rest of what it held: the pages
+    // of the heap that this freed go back to the system (the heap would otherwise only grow).
+    if (pictureTextures_ + textCount_ < held) malloc_trim(0);
+#endif
     if (cacheBytes_ <= cacheBudget_ && textCount_ <= kMaxTexts) return;
     struct Old {
         uint64_t lastUsed;

@@ -121,6 +121,9 @@ private:
     void DrawText(const GameObject* obj, const Affine& m, const LocalRect& r, float tint);
     void PushQuad(SDL_Texture* texture, const Affine& m, const Quad& q, SDL_Color color);
     void DropPictureTexture(Picture& pic, size_t index);
+    // Drops the pictures' textures used longest ago until `bytes` more fit in the budget (never one
+    // of `keep`, nor one drawn in this or the last frame).
+    void MakeRoom(size_t bytes, const Picture& keep);
     void DropText(uint64_t hash, size_t index);
     // Starts (or continues) the batch of `texture` with room for `vertices` more; returns the index of
     // the first new vertex.
@@ -142,10 +145,12 @@ private:
     float canvasScale_ = 1;
     float screenW_ = 0, screenH_ = 0; // the screen being drawn
     double rasterBudget_ = 0;
-    uint64_t frameStartTicks_ = 0;   // performance counter at the start of the frame
-    bool fullThisFrame_ = false;     // a picture was rasterised at its size in this frame
-    double secondsPerPixel_ = 20e-9; // what rasterising costs, learned as pictures are rasterised
-    size_t cacheBudget_ = 0;         // bytes of textures, for the screen being drawn
+    uint64_t frameStartTicks_ = 0;    // performance counter at the start of the frame
+    bool fullThisFrame_ = false;      // a picture was rasterised at its size in this frame
+    double secondsPerPixel_ = 20e-9;  // what rasterising costs, learned as pictures are rasterised
+    size_t cacheBudget_ = 0;          // bytes of textures, for the screen being drawn
+    float targetW_ = 0, targetH_ = 0; // pixels of what is drawn on
+    float screenPixels_ = 1;          // of the screen being drawn
 
     std::unordered_map<std::string, Picture> pictures_; // by picture name
     size_t pictureTextures_ = 0;
