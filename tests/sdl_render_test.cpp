@@ -6,6 +6,7 @@
 #include "platform/headless/TempDir.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/synth/Synth.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -593,6 +594,84 @@ TEST(SdlAudio, EffectsNeverCutEachOtherAndClosedChannelsFallSilent) {
     EXPECT_EQ(audio->OpenChannel(), effects);
     audio->CloseChannel(music);
     EXPECT_EQ(Playing(), 0);
+}
+
+// Music is synthesised as it plays through the mixer's music hook: SDL's disk driver records what
+// the device plays, which must be the rendered clip going round and round without a seam, at the
+// channel's volume, and silence once the channel stops.
+TEST(SdlAudio, MusicPlaysAsItIsSynthesisedAndLoopsSeamlessly) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "Node has no audio device; the browser test plays sound in a real page";
+#endif
+    TempDir tmp;
+    fs::path content = fs::path(tmp.path()) / "content";
+    const std::string music = R"({"loop": true, "bpm": 240, "instruments": {"tone": [
+        {"wave": "triangle", "env": {"a": 0.01, "d": 0.05, "s": 0.6, "r": 0.3}}]},
+        "tracks": [{"instrument": "tone", "notes": "C4:1 E4:1 G4:1 C5:1"}]})";
+    WriteText(content / "audio/music.json", music);
+    so::synth::Clip clip;
+    std::string error;
+    ASSERT_TRUE(so::synth::RenderClip(music, 44100, clip, error)) << error;
+    const size_t total = clip.samples.size(); // one second
+
+    const fs::path recording = fs::path(tmp.path()) / "played.raw";
+    struct Env {
+        std::string name, old;
+        bool had;
+    };
+    std::vector<Env> saved;
+    for (auto [name, value] :
+         std::vector<std::pair<const char*, std::string>>{{"SDL_AUDIODRIVER", "disk"},
+                                                          {"SDL_DISKAUDIOFILE", recording.string()},
+                                                          {"SDL_DISKAUDIODELAY", "1"}}) {
+        const char* old = std::getenv(name);
+        saved.push_back({name, old ? old : "", old != nullptr});
+        setenv(name, value.c_str(), 1);
+    }
+    {
+        Engine engine;
+        std::unique_ptr<AudioDevice> audio = sdl::CreateAudio(content.string(), error);
+        ASSERT_NE(audio, nullptr) << error;
+        audio->Play(0, "music", 0.5f, true); // asked for before it is ready: it starts once it is
+        // About four passes (the disk driver plays faster than real time), then a stop.
+        ASSERT_TRUE(WaitFor([&] {
+            std::error_code ec;
+            return fs::file_size(recording, ec) > total * 2 * 5;
+        }));
+        audio->Stop(0);
+        const uintmax_t stoppedAt = fs::file_size(recording);
+        ASSERT_TRUE(WaitFor([&] { return fs::file_size(recording) > stoppedAt + 44100; }));
+    }
+    for (const Env& e : saved) {
+        if (e.had)
+            setenv(e.name.c_str(), e.old.c_str(), 1);
+        else
+            unsetenv(e.name.c_str());
+    }
+
+    std::ifstream raw(recording, std::ios::binary);
+    std::vector<int16_t> pcm(static_cast<size_t>(fs::file_size(recording)) / 2);
+    raw.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
+    // What the mixer makes of a sample at half volume (64 of 128).
+    auto expected = [&](size_t i) {
+        const float v = std::clamp(clip.samples[i % total] * 64.0f / 128.0f, -1.0f, 1.0f);
+        return static_cast<int>(std::lround(v * 32767.0f));
+    };
+    size_t start = 0;
+    while (start < pcm.size() && pcm[start] == 0) ++start;
+    ASSERT_LT(start, pcm.size()) << "nothing was played";
+    // The music began at the start of a block of the device's: find where its first sample lies.
+    size_t best = pcm.size(), bestWrong = 3 * total;
+    for (size_t o = start > 1024 ? start - 1024 : 0; o <= start && o + 3 * total < pcm.size(); ++o) {
+        size_t wrong = 0;
+        for (size_t i = 0; i < 3 * total && wrong < bestWrong; ++i)
+            wrong += std::abs(pcm[o + i] - expected(i)) > 1;
+        if (wrong < bestWrong) best = o, bestWrong = wrong;
+    }
+    ASSERT_LT(best, pcm.size()) << "three passes of the music were not played";
+    EXPECT_EQ(bestWrong, 0u) << "played samples differ from the clip over three passes";
+    // After the stop: silence.
+    EXPECT_TRUE(std::all_of(pcm.end() - 4096, pcm.end(), [](int16_t s) { return s == 0; }));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -298,6 +299,72 @@ TEST(SynthSound, NormalisesAndFadesOneShots) {
     const std::string noisy =
         R"({"voices": [{"dur": 0.3, "wave": "noise"}, {"dur": 0.3, "wave": "noise", "lowpass": 500}]})";
     EXPECT_EQ(Render(noisy).samples, Render(noisy).samples) << "rendering is repeatable";
+}
+
+// A streamed clip gives RenderClip's samples in whatever blocks it is read: loops go round for
+// ever, their tails wrapping over their start from the first pass (even tails longer than a pass),
+// one-shots end with silence, and every playing of a source starts at its beginning.
+TEST(SynthStream, GivesTheRenderedSamplesInAnyBlocks) {
+    std::ifstream menu(std::string(SHORTORDER_SOURCE_DIR) + "/content/audio/music_menu.json");
+    std::stringstream shipped;
+    shipped << menu.rdbuf();
+    struct Case {
+        const char* what;
+        std::string json;
+    };
+    const std::vector<Case> cases = {
+        {"shipped music", shipped.str()},
+        {"tails longer than the loop",
+         R"({"loop": true, "bpm": 240, "instruments": {"pad": [
+              {"wave": "saw", "env": {"a": 0.01, "d": 0.1, "s": 0.5, "r": 1.5}, "lowpass": 900,
+               "lowpassEnv": 2, "vibrato": {"rate": 5, "depth": 0.3}},
+              {"wave": "noise", "vol": 0.2, "env": {"a": 0.001, "d": 0.05, "s": 0, "r": 0.8}, "highpass": 2000}]},
+            "tracks": [{"instrument": "pad", "notes": "C4:1 G4+E4:1"}]})"},
+        {"one-shot with a glide",
+         R"({"voices": [{"dur": 0.2, "wave": "square", "freq": "A3", "to": "A4", "env": {"r": 0.1}},
+                        {"start": 0.05, "dur": 0.1, "wave": "triangle", "freq": 880}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Clip clip = Render(c.json);
+        ASSERT_FALSE(clip.samples.empty());
+        std::shared_ptr<const so::synth::StreamSource> source;
+        std::string error;
+        ASSERT_TRUE(so::synth::OpenStream(c.json, 44100, source, error)) << error;
+        EXPECT_EQ(source->loop(), clip.loop);
+        ASSERT_EQ(source->length(), clip.samples.size());
+        const size_t total = clip.samples.size();
+        const size_t reading = clip.loop ? total * 5 / 2 : total + 3000;
+        std::unique_ptr<so::synth::Stream> stream = source->Play();
+        std::vector<float> block(5000);
+        size_t at = 0, size = 1, wrong = 0, given = 0;
+        while (at < reading) {
+            const size_t n = std::min(reading - at, size);
+            given += stream->Read(block.data(), n);
+            for (size_t i = 0; i < n; ++i) {
+                const size_t k = at + i;
+                const float want = clip.loop ? clip.samples[k % total] : k < total ? clip.samples[k] : 0.0f;
+                wrong += block[i] != want;
+            }
+            at += n;
+            size = (size * 7 + 3) % 4999 + 1; // blocks of every size, across note starts and the wrap
+        }
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(given, clip.loop ? reading : total);
+        // Another playing of the same source starts from the beginning.
+        std::unique_ptr<so::synth::Stream> again = source->Play();
+        ASSERT_EQ(again->Read(block.data(), 100), 100u);
+        EXPECT_TRUE(std::equal(block.begin(), block.begin() + 100, clip.samples.begin()));
+    }
+    // A bad description is refused with the renderer's message.
+    std::shared_ptr<const so::synth::StreamSource> none;
+    std::string streamError, renderError;
+    Clip unused;
+    EXPECT_FALSE(
+        so::synth::OpenStream(R"({"voices": [{"dur": 1, "wave": "hum"}]})", 44100, none, streamError));
+    EXPECT_FALSE(RenderClip(R"({"voices": [{"dur": 1, "wave": "hum"}]})", 44100, unused, renderError));
+    EXPECT_EQ(streamError, renderError);
+    EXPECT_EQ(none, nullptr);
 }
 
 TEST(SynthWav, WritesPcm16Mono) {

@@ -192,7 +192,7 @@ void Painter::DrawScene(Engine& engine, float w, float h) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    DrawRoots(engine.scene(), engine.mainCamera(), w, h);
+    DrawRoots(engine.scene(), engine.mainCamera(), w, h, false);
     Evict();
 }
 
@@ -201,10 +201,10 @@ void Painter::DrawOverlay(const Scene& overlay, float w, float h) {
         if (r->isUI) canvasScale_ = std::fabs(r->localScale.x) > 0 ? std::fabs(r->localScale.x) : 1;
     targetW_ = w;
     targetH_ = h;
-    DrawRoots(overlay, nullptr, w, h);
+    DrawRoots(overlay, nullptr, w, h, true);
 }
 
-void Painter::DrawRoots(const Scene& scene, const GameObject* cam, float w, float h) {
+void Painter::DrawRoots(const Scene& scene, const GameObject* cam, float w, float h, bool overlay) {
     // The lists are kept from frame to frame so that collecting allocates nothing.
     std::vector<Item>& world = world_;
     std::vector<Item>& ui = ui_;
@@ -212,6 +212,23 @@ void Painter::DrawRoots(const Scene& scene, const GameObject* cam, float w, floa
     world.clear();
     ui.clear();
     for (const auto& root : scene.roots()) Collect(root.get(), Affine{}, 1, Clip{}, h, world, ui);
+    // The pictures this frame shows, known before any is rasterised: room for a new texture is
+    // made from the others' (a screen that has just closed) rather than from pictures still to come.
+    auto wanted = [&](const std::string& picture) {
+        if (picture.empty()) return;
+        Picture& pic = Find(picture);
+        (overlay ? pic.overlayFrame : pic.sceneFrame) = frame_;
+    };
+    for (const std::vector<Item>* list : {&world, &ui})
+        for (const Item& it : *list) {
+            if (it.obj->sprite && it.obj->sprite->shape == SpriteShape::Picture)
+                wanted(it.obj->sprite->picture);
+            if (it.obj->isUI && it.obj->slider) {
+                wanted(it.obj->slider->track);
+                wanted(it.obj->slider->fill);
+                wanted(it.obj->slider->knob);
+            }
+        }
     std::sort(world.begin(), world.end(), [](const Item& a, const Item& b) {
         int oa = a.obj->sprite->sortingOrder, ob = b.obj->sprite->sortingOrder;
         return oa != ob ? oa < ob : a.order < b.order; // ties keep scene order
@@ -287,7 +304,8 @@ void Painter::DrawPicture(const std::string& picture, const Affine& m, const Qua
     float pw = std::fabs(q.x1 - q.x0) / du * ColumnLength(m.a, m.b);
     float ph = std::fabs(q.y1 - q.y0) / dv * ColumnLength(m.c, m.d);
     Picture& pic = Find(picture);
-    if (pic.source.svg.empty()) { // missing or unreadable (logged once): a plain magenta stand-in shows where
+    if (pic.source.path
+            .empty()) { // missing or unreadable (logged once): a plain magenta stand-in shows where
         DrawQuad(nullptr, 0, 0, m, q, {255, 0, 255, color.a});
         return;
     }
@@ -464,12 +482,15 @@ Painter::Picture& Painter::Find(const std::string& picture) {
     Picture pic;
     PictureSource& src = pic.source;
     std::string path = contentDir_ + "/art/" + picture + ".svg";
-    std::string error;
-    if (!ReadFile(path, src.svg)) {
+    std::string error, svg;
+    // Only the size is kept: the file is read again when the picture is rasterised, so the text of
+    // every picture ever shown does not stay in memory.
+    if (!ReadFile(path, svg)) {
         Log::Error("picture not found: " + path);
-    } else if (!ReadSvgSize(src.svg, src.naturalW, src.naturalH, error)) {
+    } else if (!ReadSvgSize(svg, src.naturalW, src.naturalH, error)) {
         Log::Error("picture cannot be read: " + path + ": " + error);
-        src.svg.clear();
+    } else {
+        src.path = std::move(path);
     }
     return pictures_.emplace(picture, std::move(pic)).first->second;
 }
@@ -484,7 +505,7 @@ double Painter::BudgetLeft() const {
 const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::string& name, float pixelsW,
                                                    float pixelsH) {
     const PictureSource& src = pic.source;
-    if (src.svg.empty()) return nullptr;
+    if (src.path.empty()) return nullptr;
     // Cover both sides at least at screen resolution (a stretched picture needs more of one).
     float scale =
         std::max(pixelsW / static_cast<float>(src.naturalW), pixelsH / static_cast<float>(src.naturalH));
@@ -561,9 +582,16 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     }
     int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalW) * s - 0.01f)));
     int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalH) * s - 0.01f)));
+    if (steady && !preview && !capped) {
+        // At rest at its size: the sizes it had on the way there go first.
+        for (size_t i = pic.textures.size(); i-- > 0;)
+            if (pic.textures[i].lastUsed < frame_) DropPictureTexture(pic, i);
+    }
     if (!preview) MakeRoom(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, pic);
     auto started = SDL_GetPerformanceCounter();
-    SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
+    std::string svg;
+    SDL_RWops* rw =
+        ReadFile(src.path, svg) ? SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())) : nullptr;
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
     double took = static_cast<double>(SDL_GetPerformanceCounter() - started) /
@@ -592,11 +620,6 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     SDL_FreeSurface(surface);
     cacheBytes_ += t.bytes;
     ++pictureTextures_;
-    if (steady && !preview && !capped) {
-        // At rest at its size: the sizes it had on the way there go at once.
-        for (size_t i = pic.textures.size(); i-- > 0;)
-            if (pic.textures[i].lastUsed < frame_) DropPictureTexture(pic, i);
-    }
     pic.textures.push_back(t);
     return &pic.textures.back();
 }
@@ -619,15 +642,15 @@ SDL_Surface* Painter::ArtOf(SDL_Surface* surface, const PictureSource& src) {
 }
 
 void Painter::MakeRoom(size_t bytes, const Picture& keep) {
-    // What a new texture needs comes first from the textures used longest ago (never what this or
-    // the last frame drew: what is on screen), so that the cache and the picture being rasterised
-    // stay within the budget.
+    // What a new texture needs comes first from the textures used longest ago among the pictures
+    // this frame does not show, so that the cache and the picture being rasterised stay within the
+    // budget.
     while (cacheBytes_ + bytes > cacheBudget_) {
         Picture* oldest = nullptr;
         size_t index = 0;
-        uint64_t used = frame_ - 1;
+        uint64_t used = frame_;
         for (auto& [name, pic] : pictures_) {
-            if (&pic == &keep) continue;
+            if (&pic == &keep || pic.sceneFrame == frame_ || pic.overlayFrame + 1 >= frame_) continue;
             for (size_t i = 0; i < pic.textures.size(); ++i)
                 if (pic.textures[i].lastUsed < used) {
                     oldest = &pic;

@@ -73,7 +73,7 @@ public:
 
 private:
     struct PictureSource {
-        std::string svg; // file contents; empty when missing or broken
+        std::string path; // of the SVG file; empty when missing or broken
         int naturalW = 0, naturalH = 0;
     };
     struct PictureTexture {
@@ -89,8 +89,10 @@ private:
     struct Picture {
         PictureSource source;
         std::vector<PictureTexture> textures;
-        uint64_t lastRaster = 0; // the frame it was last rasterised in
-        int steadyW = 0;         // the width last asked for, and since when
+        uint64_t lastRaster = 0;   // the frame it was last rasterised in
+        uint64_t sceneFrame = 0;   // the last frame whose scene shows it
+        uint64_t overlayFrame = 0; // the last frame whose overlay shows it (drawn after the scene)
+        int steadyW = 0;           // the width last asked for, and since when
         uint64_t steadySince = 0;
         bool resizing = false; // its size has been changing (a tween)
     };
@@ -107,7 +109,7 @@ private:
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     };
 
-    void DrawRoots(const Scene& scene, const GameObject* cam, float w, float h);
+    void DrawRoots(const Scene& scene, const GameObject* cam, float w, float h, bool overlay);
     // The matrix from an object's local space to SDL pixels (top-left origin).
     void DrawObject(const GameObject* obj, const Affine& toPixels, float tint);
     void DrawPicture(const std::string& picture, const Affine& m, const Quad& q, SDL_Color color);
@@ -122,7 +124,7 @@ private:
     void PushQuad(SDL_Texture* texture, const Affine& m, const Quad& q, SDL_Color color);
     void DropPictureTexture(Picture& pic, size_t index);
     // Drops the pictures' textures used longest ago until `bytes` more fit in the budget (never one
-    // of `keep`, nor one drawn in this or the last frame).
+    // of `keep`, nor of a picture this frame shows).
     void MakeRoom(size_t bytes, const Picture& keep);
     void DropText(uint64_t hash, size_t index);
     // Starts (or continues) the batch of `texture` with room for `vertices` more; returns the index of

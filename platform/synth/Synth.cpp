@@ -429,7 +429,8 @@ void OneLine(std::string& s) {
         if (c == '\n' || c == '\r') c = ' ';
 }
 
-bool Render(const std::string& text, int sampleRate, Clip& out, std::string& error) {
+// Reads and checks a description; false with a one-line error.
+bool Describe(const std::string& text, int sampleRate, Description& d, std::string& error) {
     if (sampleRate < 8000 || sampleRate > 192000) {
         error = "sampleRate: expected 8000 to 192000 Hz, got " + std::to_string(sampleRate);
         return false;
@@ -445,12 +446,17 @@ bool Render(const std::string& text, int sampleRate, Clip& out, std::string& err
         OneLine(error);
         return false;
     }
-    Description d;
     Parser parser(error);
     if (!parser.Parse(j, d)) {
         OneLine(error);
         return false;
     }
+    return true;
+}
+
+bool Render(const std::string& text, int sampleRate, Clip& out, std::string& error) {
+    Description d;
+    if (!Describe(text, sampleRate, d, error)) return false;
     Clip clip;
     clip.sampleRate = sampleRate;
     clip.loop = d.loop;
@@ -463,7 +469,69 @@ void PutLe(std::vector<uint8_t>& b, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+// The peak of a description's mix, mixed once a block at a time.
+double PeakOf(const Description& d, int sampleRate) {
+    Mixer mixer(d, sampleRate);
+    double peak = 0;
+    float block[1024];
+    for (size_t done = 0; done < mixer.length();) {
+        const size_t n = std::min(mixer.length() - done, sizeof block / sizeof block[0]);
+        mixer.Mix(block, n);
+        for (size_t i = 0; i < n; ++i) peak = std::max(peak, static_cast<double>(std::abs(block[i])));
+        done += n;
+    }
+    return peak;
+}
+
 } // namespace
+
+StreamSource::~StreamSource() = default;
+
+bool StreamSource::loop() const { return d_->loop; }
+
+std::unique_ptr<Stream> StreamSource::Play() const { return std::make_unique<Stream>(shared_from_this()); }
+
+Stream::Stream(std::shared_ptr<const StreamSource> source)
+    : source_(std::move(source)), mixer_(std::make_unique<Mixer>(*source_->d_, source_->sampleRate_)) {}
+
+Stream::~Stream() = default;
+
+size_t Stream::Read(float* out, size_t count) {
+    const size_t n = mixer_->Mix(out, count);
+    const double scale = source_->scale_;
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(std::clamp(out[i] * scale, -1.0, 1.0));
+    return n;
+}
+
+bool OpenStream(const std::string& jsonText, int sampleRate, std::shared_ptr<const StreamSource>& out,
+                std::string& error) {
+    error.clear();
+    auto open = [&] {
+        auto d = std::make_unique<Description>();
+        if (!Describe(jsonText, sampleRate, *d, error)) return false;
+        std::shared_ptr<StreamSource> source(new StreamSource());
+        const double peak = PeakOf(*d, sampleRate);
+        source->scale_ = peak > 0 ? d->peak / peak : 0;
+        source->sampleRate_ = sampleRate;
+        source->length_ = static_cast<size_t>(std::max(1L, std::lround(d->length * sampleRate)));
+        source->d_ = std::move(d);
+        out = std::move(source);
+        return true;
+    };
+#if defined(__cpp_exceptions)
+    try {
+        return open();
+    } catch (const std::exception& e) {
+        error = std::string("$: could not render: ") + e.what();
+    } catch (...) {
+        error = "$: could not render";
+    }
+    OneLine(error);
+    return false;
+#else
+    return open();
+#endif
+}
 
 bool RenderClip(const std::string& jsonText, int sampleRate, Clip& out, std::string& error) {
     error.clear();

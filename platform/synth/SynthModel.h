@@ -25,6 +25,8 @@
 //   highpass (Hz), vibrato {rate (Hz), depth (semitones)}.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace so::synth::detail {
@@ -74,6 +76,46 @@ struct Description {
     double peak = 0.9;
     std::vector<Instrument> instruments;
     std::vector<Note> notes;
+};
+
+class Voice;
+
+// Mixes a validated description as it sounds, a block at a time, without the clip's level set
+// (the mix before it is normalised): the same samples as the whole clip's mix, in any blocks. A
+// loop carries on for ever, its notes' tails wrapping round over its start from the first pass; a
+// one-shot ends after length() samples.
+class Mixer {
+public:
+    Mixer(const Description& d, int sampleRate); // d must outlive the mixer
+    ~Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    size_t length() const { return total_; } // samples of one pass
+    // Writes the next count samples; returns how many of them belong to the clip (count, unless a
+    // one-shot ended: the rest are silent).
+    size_t Mix(float* out, size_t count);
+
+private:
+    struct LayerStart {
+        size_t note, layer; // the layer of an instrument that a note plays
+        long first;         // the sample of the pass it starts at
+        uint32_t seed;      // of its noise
+    };
+    struct Playing;
+    Voice Make(size_t layer) const;
+    void Begin(size_t layer, long start);
+    void Fade(float* out, size_t from, size_t count) const;
+
+    const Description* d_;
+    double rate_;
+    size_t total_ = 1;
+    std::vector<LayerStart> layers_; // in the order the mix adds them
+    std::vector<size_t> order_;      // indices into layers_ by start
+    std::vector<Playing> playing_;
+    size_t next_ = 0; // into order_: the next layer to start in this pass
+    size_t pos_ = 0;  // sample within the pass
+    size_t pass_ = 0;
 };
 
 // Renders a validated description. samples holds length * sampleRate values afterwards.

@@ -193,71 +193,115 @@ inline double Oscillate(double phase, double inc, uint32_t& noise, const SineTab
     }
 }
 
-// Renders one layer of a note into buf (resized to the layer's audible length), scaled by gain.
-template <Wave W>
-void RenderLayer(const Layer& layer, const Note& note, double rate, double gain, uint32_t seed,
-                 std::vector<float>& buf) {
-    const SineTable& table = Table();
-    Adsr env(layer.env, rate, std::max(1L, std::lround(note.gate * rate)));
-    const long length = env.Length();
-    buf.resize(static_cast<size_t>(length));
+} // namespace
 
-    const double base = layer.fixed > 0 ? layer.fixed : note.freq * layer.ratio;
-    const double tune = std::exp2(layer.detune / 1200);
-    const bool glide = layer.fixed <= 0 && note.glideTo > 0;
-    const double glideOctaves = glide ? std::log2(note.glideTo / note.freq) : 0;
-    const double glideTime = note.glideTime > 0 ? note.glideTime : note.gate;
-    const double highQ = 0.707;
+// One layer of one note, rendered as it sounds: each call carries on where the last one stopped,
+// with pitch and filters updated every kBlock samples from the voice's start.
+class Voice {
+public:
+    Voice(const Layer& layer, const Note& note, double rate, double gain, uint32_t seed)
+        : layer_(&layer), env_(layer.env, rate, std::max(1L, std::lround(note.gate * rate))), rate_(rate),
+          gain_(gain), noise_(seed | 1u) {
+        length_ = env_.Length();
+        base_ = layer.fixed > 0 ? layer.fixed : note.freq * layer.ratio;
+        tune_ = std::exp2(layer.detune / 1200);
+        glide_ = layer.fixed <= 0 && note.glideTo > 0;
+        glideOctaves_ = glide_ ? std::log2(note.glideTo / note.freq) : 0;
+        glideTime_ = note.glideTime > 0 ? note.glideTime : note.gate;
+    }
 
-    Svf low, high;
-    double phase = 0;
-    uint32_t noise = seed | 1u;
-    for (long start = 0; start < length; start += kBlock) {
-        const double t = start / rate;
+    long left() const { return length_ - done_; }
+
+    // Adds the next count samples (at most left()) to out.
+    void Add(float* out, long count) {
+        switch (layer_->wave) {
+        case Wave::Sine:
+            return AddWave<Wave::Sine>(out, count);
+        case Wave::Triangle:
+            return AddWave<Wave::Triangle>(out, count);
+        case Wave::Saw:
+            return AddWave<Wave::Saw>(out, count);
+        case Wave::Square:
+            return AddWave<Wave::Square>(out, count);
+        case Wave::Noise:
+            return AddWave<Wave::Noise>(out, count);
+        }
+    }
+
+    // Carries on past count samples without sounding them (a voice joining mid-way).
+    void Skip(long count) {
+        float scratch[256];
+        while (count > 0) {
+            const long n = std::min(count, 256L);
+            std::fill(scratch, scratch + n, 0.0f);
+            Add(scratch, n);
+            count -= n;
+        }
+    }
+
+private:
+    // The pitch, filters and envelope levels of the next kBlock samples.
+    void StartBlock() {
+        const Layer& layer = *layer_;
+        const double t = static_cast<double>(done_) / rate_;
         double octaves = 0;
-        if (glide) octaves += glideOctaves * std::min(t / glideTime, 1.0);
+        if (glide_) octaves += glideOctaves_ * std::min(t / glideTime_, 1.0);
         if (layer.bend != 0 && t < layer.bendTime) octaves += layer.bend / 12 * (1 - t / layer.bendTime);
         if (layer.vibratoDepth > 0)
             octaves += layer.vibratoDepth / 12 * std::sin(2 * kPi * layer.vibratoRate * t);
-        const double freq = base * tune * std::exp2(octaves);
-        const double inc = freq / rate;
-        const bool audible = W == Wave::Noise || inc < 0.45;
-        if (layer.lowpass > 0) low.Set(layer.lowpass * (1 + layer.lowpassEnv * env.Level()), layer.q, rate);
-        if (layer.highpass > 0) high.Set(layer.highpass, highQ, rate);
+        inc_ = base_ * tune_ * std::exp2(octaves) / rate_;
+        audible_ = layer.wave == Wave::Noise || inc_ < 0.45;
+        if (layer.lowpass > 0)
+            low_.Set(layer.lowpass * (1 + layer.lowpassEnv * env_.Level()), layer.q, rate_);
+        if (layer.highpass > 0) high_.Set(layer.highpass, 0.707, rate_);
+        blockCount_ = std::min(length_ - done_, static_cast<long>(kBlock));
+        blockAt_ = 0;
+        env_.Fill(level_, blockCount_);
+    }
 
-        const long count = std::min(length - start, static_cast<long>(kBlock));
-        double level[kBlock];
-        env.Fill(level, count);
-        float* out = buf.data() + start;
-        for (long i = 0; i < count; ++i) {
-            double v = audible ? Oscillate<W>(phase, inc, noise, table) : 0;
-            phase += inc;
-            if (phase >= 1) phase -= std::floor(phase);
-            double unused;
-            if (layer.lowpass > 0) v = low.Run(v, unused);
-            if (layer.highpass > 0) high.Run(v, v);
-            out[i] = static_cast<float>(v * level[i] * gain);
+    template <Wave W>
+    void AddWave(float* out, long count) {
+        const SineTable& table = Table();
+        const Layer& layer = *layer_;
+        long i = 0;
+        while (i < count) {
+            if (blockAt_ == blockCount_) StartBlock();
+            const long n = std::min(count - i, blockCount_ - blockAt_);
+            const double inc = inc_;
+            const bool audible = audible_;
+            double phase = phase_;
+            uint32_t noise = noise_;
+            for (long k = 0; k < n; ++k) {
+                double v = audible ? Oscillate<W>(phase, inc, noise, table) : 0;
+                phase += inc;
+                if (phase >= 1) phase -= std::floor(phase);
+                double unused;
+                if (layer.lowpass > 0) v = low_.Run(v, unused);
+                if (layer.highpass > 0) high_.Run(v, v);
+                out[i + k] += static_cast<float>(v * level_[blockAt_ + k] * gain_);
+            }
+            phase_ = phase;
+            noise_ = noise;
+            blockAt_ += n;
+            done_ += n;
+            i += n;
         }
     }
-}
 
-void RenderLayer(const Layer& layer, const Note& note, double rate, double gain, uint32_t seed,
-                 std::vector<float>& buf) {
-    switch (layer.wave) {
-    case Wave::Sine:
-        return RenderLayer<Wave::Sine>(layer, note, rate, gain, seed, buf);
-    case Wave::Triangle:
-        return RenderLayer<Wave::Triangle>(layer, note, rate, gain, seed, buf);
-    case Wave::Saw:
-        return RenderLayer<Wave::Saw>(layer, note, rate, gain, seed, buf);
-    case Wave::Square:
-        return RenderLayer<Wave::Square>(layer, note, rate, gain, seed, buf);
-    case Wave::Noise:
-        return RenderLayer<Wave::Noise>(layer, note, rate, gain, seed, buf);
-    }
-}
-
-} // namespace
+    const Layer* layer_;
+    Adsr env_;
+    double rate_, gain_;
+    long length_ = 0, done_ = 0;
+    double base_ = 0, tune_ = 1, glideOctaves_ = 0, glideTime_ = 0;
+    bool glide_ = false;
+    Svf low_, high_;
+    double phase_ = 0;
+    uint32_t noise_;
+    double inc_ = 0;
+    bool audible_ = true;
+    double level_[kBlock];
+    long blockCount_ = 0, blockAt_ = 0;
+};
 
 double LongestRelease(const Instrument& instrument) {
     double r = kMinRelease;
@@ -265,48 +309,110 @@ double LongestRelease(const Instrument& instrument) {
     return r;
 }
 
-void Render(const Description& d, int sampleRate, std::vector<float>& samples) {
-    const double rate = sampleRate;
-    const size_t total = static_cast<size_t>(std::max(1L, std::lround(d.length * rate)));
-    std::vector<float> mix(total, 0.0f);
-    std::vector<float> buf;
+// A voice sounding now, in the order the whole clip's mix adds them: by note, then layer, the
+// latest start first (as a loop's tail wraps round over the next start of the same note).
+struct Mixer::Playing {
+    size_t layer; // index into layers_
+    long start;   // the sample it began at, counted from the mixer's start (negative: before it)
+    Voice voice;
+};
 
+Mixer::Mixer(const Description& d, int sampleRate) : d_(&d), rate_(sampleRate) {
+    total_ = static_cast<size_t>(std::max(1L, std::lround(d.length * rate_)));
     uint32_t seed = 0x9e3779b9u;
-    for (const Note& note : d.notes) {
-        const long first = std::lround(note.start * rate);
-        for (const Layer& layer : d.instruments[static_cast<size_t>(note.instrument)]) {
+    for (size_t n = 0; n < d.notes.size(); ++n) {
+        const Note& note = d.notes[n];
+        long first = std::lround(note.start * rate_);
+        if (d.loop) first %= static_cast<long>(total_);
+        const Instrument& inst = d.instruments[static_cast<size_t>(note.instrument)];
+        for (size_t l = 0; l < inst.size(); ++l) {
             seed = seed * 1664525u + 1013904223u;
-            RenderLayer(layer, note, rate, note.vol * layer.vol, seed, buf);
-            if (d.loop) {
-                // Tails past the end wrap round to the start, so the loop joins seamlessly.
-                size_t at = static_cast<size_t>(first) % total;
-                for (size_t i = 0; i < buf.size();) {
-                    const size_t n = std::min(buf.size() - i, total - at);
-                    for (size_t k = 0; k < n; ++k) mix[at + k] += buf[i + k];
-                    i += n;
-                    at = 0;
-                }
-            } else {
-                const size_t from = static_cast<size_t>(first);
-                const size_t n = from < total ? std::min(buf.size(), total - from) : 0;
-                for (size_t i = 0; i < n; ++i) mix[from + i] += buf[i];
+            if (!d.loop && first >= static_cast<long>(total_)) continue;
+            layers_.push_back({n, l, first, seed});
+        }
+    }
+    order_.resize(layers_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](size_t a, size_t b) { return layers_[a].first < layers_[b].first; });
+    if (d.loop) {
+        // The tails of the notes of the passes before wrap round over the start of this one.
+        for (size_t i = 0; i < layers_.size(); ++i) {
+            const long length = Make(i).left();
+            for (long start = layers_[i].first - static_cast<long>(total_); start + length > 0;
+                 start -= static_cast<long>(total_)) {
+                Begin(i, start);
+                playing_.back().voice.Skip(-start);
             }
         }
     }
+}
 
-    if (!d.loop) {
-        const size_t in = std::min(total, static_cast<size_t>(kFadeIn * rate) + 1);
-        const size_t out = std::min(total, static_cast<size_t>(kFadeOut * rate) + 1);
-        for (size_t i = 0; i < in; ++i) mix[i] *= static_cast<float>(i) / static_cast<float>(in);
-        for (size_t i = 0; i < out; ++i)
-            mix[total - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+Mixer::~Mixer() = default;
+
+Voice Mixer::Make(size_t i) const {
+    const LayerStart& s = layers_[i];
+    const Note& note = d_->notes[s.note];
+    const Layer& layer = d_->instruments[static_cast<size_t>(note.instrument)][s.layer];
+    return Voice(layer, note, rate_, note.vol * layer.vol, s.seed);
+}
+
+void Mixer::Begin(size_t i, long start) {
+    // After every voice of an earlier layer and of the same layer started earlier... and before
+    // those of the same layer that started earlier: by (layer, latest start first).
+    auto at = std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) {
+        return p.layer > i || (p.layer == i && p.start < start);
+    });
+    playing_.insert(at, Playing{i, start, Make(i)});
+}
+
+size_t Mixer::Mix(float* out, size_t count) {
+    std::fill(out, out + count, 0.0f);
+    size_t done = 0;
+    while (done < count && (d_->loop || pos_ < total_)) {
+        while (next_ < order_.size() && static_cast<size_t>(layers_[order_[next_]].first) == pos_) {
+            Begin(order_[next_], static_cast<long>(pass_ * total_ + pos_));
+            ++next_;
+        }
+        size_t until = total_;
+        if (next_ < order_.size()) until = std::min(until, static_cast<size_t>(layers_[order_[next_]].first));
+        const size_t n = std::min(count - done, until - pos_);
+        float* o = out + done;
+        for (Playing& p : playing_) p.voice.Add(o, std::min(static_cast<long>(n), p.voice.left()));
+        playing_.erase(std::remove_if(playing_.begin(), playing_.end(),
+                                      [](const Playing& p) { return p.voice.left() <= 0; }),
+                       playing_.end());
+        if (!d_->loop) Fade(o, pos_, n);
+        pos_ += n;
+        done += n;
+        if (pos_ == total_ && d_->loop) {
+            pos_ = 0;
+            next_ = 0;
+            ++pass_;
+        }
     }
+    return done;
+}
 
+void Mixer::Fade(float* out, size_t from, size_t count) const {
+    // A one-shot clip fades in and out over a few milliseconds so that it never clicks.
+    const size_t in = std::min(total_, static_cast<size_t>(kFadeIn * rate_) + 1);
+    const size_t fadeOut = std::min(total_, static_cast<size_t>(kFadeOut * rate_) + 1);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t p = from + k;
+        if (p < in) out[k] *= static_cast<float>(p) / static_cast<float>(in);
+        if (p + fadeOut >= total_) out[k] *= static_cast<float>(total_ - 1 - p) / static_cast<float>(fadeOut);
+    }
+}
+
+void Render(const Description& d, int sampleRate, std::vector<float>& samples) {
+    Mixer mixer(d, sampleRate);
+    samples.assign(mixer.length(), 0.0f);
+    mixer.Mix(samples.data(), samples.size());
     double peak = 0;
-    for (float v : mix) peak = std::max(peak, static_cast<double>(std::abs(v)));
+    for (float v : samples) peak = std::max(peak, static_cast<double>(std::abs(v)));
     const double scale = peak > 0 ? d.peak / peak : 0;
-    samples.resize(total);
-    for (size_t i = 0; i < total; ++i) samples[i] = static_cast<float>(std::clamp(mix[i] * scale, -1.0, 1.0));
+    for (float& v : samples) v = static_cast<float>(std::clamp(v * scale, -1.0, 1.0));
 }
 
 } // namespace so::synth::detail
