@@ -589,9 +589,7 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     }
     if (!preview) MakeRoom(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, pic);
     auto started = SDL_GetPerformanceCounter();
-    std::string svg;
-    SDL_RWops* rw =
-        ReadFile(src.path, svg) ? SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())) : nullptr;
+    SDL_RWops* rw = SDL_RWFromFile(src.path.c_str(), "rb"); // read by the rasteriser itself
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
     double took = static_cast<double>(SDL_GetPerformanceCounter() - started) /
