@@ -55,13 +55,19 @@ struct Sprites {
     }
 };
 
+// The tappable sprites of active objects, in scene order. An inactive object's subtree is
+// skipped whole: nothing below it is active in the hierarchy.
+void CollectSprites(GameObject* o, std::vector<ClickOnSprite*>& out) {
+    if (!o->activeSelf()) return;
+    if (!o->markedForDestroy())
+        for (const auto& c : o->components())
+            if (auto* s = dynamic_cast<ClickOnSprite*>(c.get()); s && !c->removed()) out.push_back(s);
+    for (size_t i = 0; i < o->childCount(); ++i) CollectSprites(o->child(i), out);
+}
+
 Sprites VisibleSprites(Scene& scene) {
     Sprites out;
-    scene.ForEach([&](GameObject* o) {
-        if (o->markedForDestroy() || !o->activeInHierarchy()) return;
-        for (const auto& c : o->components())
-            if (auto* s = dynamic_cast<ClickOnSprite*>(c.get()); s && !c->removed()) out.all.push_back(s);
-    });
+    for (const auto& root : scene.roots()) CollectSprites(root.get(), out.all);
     return out;
 }
 
