@@ -1,5 +1,7 @@
 #include "bench/ScriptReplay.h"
 
+#include "bench/AllocationCounter.h"
+
 #include "app/GameHooks.h"
 #include "app/Runner.h"
 #include "screens/UIManager.h"
@@ -53,6 +55,12 @@ bool ScriptReplay::Restart(float w, float h, std::string& error) {
 }
 
 bool ScriptReplay::RunCommand(const std::string& line, std::string& error) {
+    const uint64_t before = Allocations();
+    struct Count {
+        uint64_t before;
+        uint64_t& total;
+        ~Count() { total += Allocations() - before; }
+    } count{before, commandAllocations_};
     std::istringstream one(line);
     std::ostringstream out;
     ScriptRunner runner(*app_, out);
@@ -86,7 +94,7 @@ bool ScriptReplay::NextFrame(const std::function<void(Engine&, float)>& step, bo
                       ? taps_->tapRestaurant(tokens[1], error)
                       : RunCommand(line, error);
         if (!ok) return false;
-        tapped = true;
+        tapped = tapped || tokens[0] == "tap" || tokens[0] == "tap-restaurant";
     }
     --framesLeft_;
     step(app_->engine(), dt_);

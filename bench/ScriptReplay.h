@@ -28,11 +28,13 @@ public:
 
     // Runs commands up to the next frame and steps that frame with `step` (which must call
     // engine.Step(dt)); false at the end of the script or when a command fails (then `error` says
-    // why). `tapped` is set when commands ran since the previous frame.
+    // why). `tapped` is set when taps ran since the previous frame.
     bool NextFrame(const std::function<void(Engine& engine, float dt)>& step, bool& tapped,
                    std::string& error);
 
     GameApp& app() { return *app_; }
+    // Allocations made by the runner's own commands (set, call, expect): a window has none.
+    uint64_t commandAllocations() const { return commandAllocations_; }
     bool inPlay() const; // the game shows a level in play
 
 private:
@@ -42,6 +44,7 @@ private:
     std::vector<std::vector<std::string>> tokens_;
     size_t next_ = 0;
     long framesLeft_ = 0; // of the current wait
+    uint64_t commandAllocations_ = 0;
     float dt_ = 1.0f / 60.0f;
     std::unique_ptr<TempDir> saveDir_;
     std::unique_ptr<GameApp> app_;

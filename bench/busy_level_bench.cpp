@@ -79,6 +79,7 @@ void BM_BusyLevelLogic(benchmark::State& state) {
         stepped = 0;
         bool tapped = false;
         uint64_t commandsStart = bench::Allocations();
+        uint64_t runnerCommands = replay.commandAllocations();
         auto next = [&] {
             bench::TracedSpan traced(playSeconds >= kWarmUpSeconds);
             return replay.NextFrame(timed, tapped, error);
@@ -87,17 +88,21 @@ void BM_BusyLevelLogic(benchmark::State& state) {
             if (!error.empty()) return state.SkipWithError(error.c_str());
             if (!StartReplay(replay, state, plain)) return;
             commandsStart = bench::Allocations();
+            runnerCommands = replay.commandAllocations();
             playSeconds = 0;
             ++warmUps;
         }
         uint64_t after = bench::Allocations();
+        // A tapped frame counts from before its taps; the runner's own commands (set, call,
+        // expect), which a window does not have, are not counted.
+        uint64_t withTaps = after - commandsStart - (replay.commandAllocations() - runnerCommands);
         bool warmingUp = playSeconds < kWarmUpSeconds;
         playSeconds += stepped;
         if (warmingUp) {
-            warmUpAllocations += after - commandsStart;
+            warmUpAllocations += withTaps;
         } else if (tapped) {
             ++tapFrames;
-            tapAllocations += after - commandsStart;
+            tapAllocations += withTaps;
         } else {
             ++steadyFrames;
             steadyAllocations += after - before;

@@ -44,6 +44,31 @@ void Customer::PlayAnimation(const char* state) {
         if (m_Animator->sprite) m_Animator->sprite->picture = *frame;
 }
 
+void Customer::EndOrder() {
+    SharedList<FoodItem>& items = m_Order.m_FoodItems;
+    if (!items.Unshared()) {
+        // Someone else holds this list (a copied customer): it is left to them as it is.
+        items = SharedList<FoodItem>::Fresh();
+        return;
+    }
+    for (FoodItem& item : items)
+        if (item.m_Ingredients.Unshared()) spareItems_.push_back(std::move(item));
+    items->clear();
+}
+
+FoodItem Customer::NewItem() {
+    while (!spareItems_.empty()) {
+        FoodItem item = std::move(spareItems_.back());
+        spareItems_.pop_back();
+        if (!item.m_Ingredients.Unshared()) continue; // shared with a copied customer's spares
+        item.m_Name = {};
+        item.m_Ingredients->clear();
+        item.m_FoodRelatedObjectsInUI = nullptr;
+        return item;
+    }
+    return FoodItem{};
+}
+
 bool Customer::CustomerMove(const Vec3& StartPos, const Vec3& EndPos) {
     float v = m_LerpMoveValue;
     gameObject()->SetPosition(StartPos + (EndPos - StartPos) * Clamp01(v));

@@ -48,4 +48,13 @@ public:
     void OnLevelComplete();
     // Plays an animation state of the figure by name.
     void PlayAnimation(const char* state);
+
+    // The items of its order are kept when the order ends and refilled for a later one, so that
+    // once a customer has had an order as large, a new one allocates nothing. EndOrder empties
+    // the order; NewItem is an empty item with an ingredient list of its own.
+    void EndOrder();
+    FoodItem NewItem();
+
+private:
+    std::vector<FoodItem> spareItems_;
 };

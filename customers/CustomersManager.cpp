@@ -42,13 +42,11 @@ void ShowItemInCartSlot(Customer& c, int k, const FoodItem& item, bool showAlway
     if (placed || showAlways) slot->SetActive(true);
 }
 
-// A new item named like choice, with its own copy of the choice's ingredient list.
-FoodItem CopyOfChoice(const FoodItem& choice) {
-    FoodItem item;
+// An item of customer c named like choice, with its own copy of the choice's ingredient list.
+FoodItem CopyOfChoice(Customer& c, const FoodItem& choice) {
+    FoodItem item = c.NewItem();
     item.m_Name = choice.m_Name;
-    item.m_Ingredients = SharedList<Ingredient>::Fresh();
     item.m_Ingredients->assign(choice.m_Ingredients.begin(), choice.m_Ingredients.end());
-    item.m_FoodRelatedObjectsInUI = nullptr;
     return item;
 }
 
@@ -164,17 +162,18 @@ void CustomersManager::CreateOrderToAddCustomersCart(int CustomerIndex) {
     Level* level = LevelsManager::SelectedLevel();
     if (!c || !restaurant || !level) return;
 
-    Order order;
+    // The customer's order is emptied and filled again in place.
+    c->EndOrder();
+    Order& order = c->m_Order;
     const SharedList<FoodItem>& choices = restaurant->m_OrdersChoice.m_FoodItems;
     for (int k = 0; k < level->m_MaxNumberOfItemsPerCustomer; ++k) {
         if (choices.empty()) break; // nothing left to order after the level's exclusions
         int a = Rng().Range(0, static_cast<int>(choices.size()));
-        FoodItem item = CopyOfChoice(choices[static_cast<size_t>(a)]);
+        FoodItem item = CopyOfChoice(*c, choices[static_cast<size_t>(a)]);
         order.m_FoodItems->push_back(item);
         ThinIngredients(item.m_Ingredients.Items());
         ShowItemInCartSlot(*c, k, item, false);
     }
-    c->m_Order = order;
     c->m_CustomerState = Customer::EnumCustomerStates::WALKING_TOWARDS;
     c->gameObject()->SetActive(true);
     c->PlayAnimation("Walk");
@@ -186,13 +185,13 @@ void CustomersManager::CreateTutorialOrderToAddCustomersCart(int CustomerIndex) 
     Level* level = LevelsManager::SelectedLevel();
     if (!c || !level) return;
 
-    Order order;
+    c->EndOrder();
+    Order& order = c->m_Order;
     if (!level->m_OrdersChoiceTutorial.m_FoodItems.empty()) {
-        FoodItem item = CopyOfChoice(level->m_OrdersChoiceTutorial.m_FoodItems[0]);
+        FoodItem item = CopyOfChoice(*c, level->m_OrdersChoiceTutorial.m_FoodItems[0]);
         order.m_FoodItems->push_back(item);
         ShowItemInCartSlot(*c, 0, item, true);
     }
-    c->m_Order = order;
     c->m_CustomerState = Customer::EnumCustomerStates::WALKING_TOWARDS;
     c->gameObject()->SetActive(true);
     c->PlayAnimation("Walk");
@@ -233,7 +232,7 @@ void CustomersManager::ResetCustomer(int customerIndex) {
             scene.Destroy(pic);
         }
     }
-    c->m_Order.m_FoodItems->clear();
+    c->EndOrder();
     c->gameObject()->SetActive(false);
     if (LevelsManager* lm = LevelsManager::Instance()) lm->OutOfCustomers();
 }

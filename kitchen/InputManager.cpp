@@ -166,13 +166,18 @@ bool Drinks(Restaurant& r, EnumClickIds clickId, EnumFoodItems food, EnumIngredi
                 return true;
             }
         } else if (machine.m_MachineState == EnumDrinkMachineState::Filled) {
-            // A short-lived dish carries the drink to the customers; its other fields stay zero.
-            FoodContainer cup;
+            // A dish carries the drink to the customers; its other fields stay zero. It is kept,
+            // with its list, from one drink to the next: serving only reads it.
+            static FoodContainer cup;
             cup.m_FoodItem.m_Name = food;
-            cup.m_FoodItem.m_Ingredients = SharedList<Ingredient>::Fresh();
+            if (!cup.m_FoodItem.m_Ingredients.Unshared())
+                cup.m_FoodItem.m_Ingredients = SharedList<Ingredient>::Fresh();
+            cup.m_FoodItem.m_Ingredients->clear();
             cup.m_FoodItem.m_Ingredients->push_back(machine.m_IngredientProperties);
             cup.m_ContainerImage = machine.m_ImageFilled;
-            if (ServedToCustomer(cup)) {
+            const bool served = ServedToCustomer(cup);
+            cup.m_ContainerImage = nullptr;
+            if (served) {
                 r.SetDrinkMachineState(machine, EnumDrinkMachineState::Idle);
                 return true;
             }

@@ -93,18 +93,23 @@ GameObject* Scene::CopyTree(const GameObject* original, GameObject* parent) {
 
 GameObject* Scene::Reuse(const GameObject* original) {
     if (!IsPicture(*original, true)) return nullptr;
+    // Every value is copied again, so any spare of the same shape will do; one copied from the
+    // same original already has room for its names.
+    size_t found = spare_.size();
     for (size_t i = spare_.size(); i-- > 0;) {
-        if (spare_[i]->copiedFrom_ != original || !SameShape(*spare_[i], *original)) continue;
-        std::unique_ptr<GameObject> copy = std::move(spare_[i]);
-        spare_[i] = std::move(spare_.back());
-        spare_.pop_back();
-        Refill(*copy, *original);
-        copy->parent_ = nullptr;
-        GameObject* raw = copy.get();
-        roots_.push_back(std::move(copy));
-        return raw;
+        if (!SameShape(*spare_[i], *original)) continue;
+        found = i;
+        if (spare_[i]->copiedFrom_ == original) break;
     }
-    return nullptr;
+    if (found == spare_.size()) return nullptr;
+    std::unique_ptr<GameObject> copy = std::move(spare_[found]);
+    spare_[found] = std::move(spare_.back());
+    spare_.pop_back();
+    Refill(*copy, *original);
+    copy->parent_ = nullptr;
+    GameObject* raw = copy.get();
+    roots_.push_back(std::move(copy));
+    return raw;
 }
 
 void Scene::KeepSpares(std::unique_ptr<GameObject>& o) {

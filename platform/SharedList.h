@@ -24,6 +24,8 @@ public:
     auto begin() const { return items_->begin(); }
     auto end() const { return items_->end(); }
     bool SharesWith(const SharedList& other) const { return items_ == other.items_; }
+    // No other holder shares the list: it can be emptied and filled again without anyone seeing.
+    bool Unshared() const { return items_ && items_.use_count() == 1; }
 
 private:
     std::shared_ptr<std::vector<T>> items_;
