@@ -54,7 +54,9 @@ void Engine::Step(float dt) {
     ++frameCount;
     LayOutIfChanged();
 
-    std::vector<PendingTap> taps;
+    // The frame's taps change places with the list delivered last frame, so both keep their room.
+    std::vector<PendingTap>& taps = delivering_;
+    taps.clear();
     taps.swap(taps_);
     for (const auto& t : taps)
         if (t.target && t.target->activeInHierarchy() && !t.target->markedForDestroy())

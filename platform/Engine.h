@@ -110,7 +110,8 @@ private:
         ScreenTap at;
     };
     std::vector<PendingTap> taps_;
-    GameObject* pressed_ = nullptr; // what the pointer went down on (not a slider)
+    std::vector<PendingTap> delivering_; // the taps being delivered this frame
+    GameObject* pressed_ = nullptr;      // what the pointer went down on (not a slider)
     bool reloadRequested_ = false;
     bool quitRequested_ = false;
     GameObject* dragging_ = nullptr;
