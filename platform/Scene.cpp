@@ -44,6 +44,7 @@ bool Scene::SameShape(const GameObject& copy, const GameObject& original) {
 void Scene::Refill(GameObject& copy, const GameObject& original) {
     copy.name = original.name;
     CopyInto(original, copy);
+    if (copy.stretchWidth || copy.stretchHeight) ++layoutVersion_; // as CopyTree does
     copy.scene_ = this;
     copy.destroy_ = false;
     copy.copiedFrom_ = nullptr;
