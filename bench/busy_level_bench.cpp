@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <vector>
@@ -136,6 +137,10 @@ void BM_BusyLevelDraw(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) replay.NextFrame(drawn, tapped, error); // the level's pictures are in
 
     uint64_t frames = 0, allocations = 0;
+    // Each frame's time as well, for the median: the mean also carries the frames that rasterise
+    // pictures anew after each replay restarts the level.
+    std::vector<double> times;
+    times.reserve(1 << 16);
     for (auto _ : state) {
         double took = 0;
         auto timed = [&](Engine& e, float dt) {
@@ -152,7 +157,13 @@ void BM_BusyLevelDraw(benchmark::State& state) {
             if (!StartReplay(replay, state, drawn)) return;
         }
         ++frames;
+        if (times.size() < times.capacity()) times.push_back(took);
         state.SetIterationTime(took);
+    }
+    if (!times.empty()) {
+        std::sort(times.begin(), times.end());
+        state.counters["median_ms"] = times[times.size() / 2] * 1e3;
+        state.counters["p90_ms"] = times[times.size() * 9 / 10] * 1e3;
     }
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
