@@ -758,9 +758,36 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
     ct.lastUsed = frame_;
     cacheBytes_ += ct.bytes;
     ++textCount_;
-    auto& bucket = texts_[hash];
-    bucket.emplace_back(textKey_, ct);
-    return &bucket.back().second;
+    auto it = texts_.find(hash);
+    if (it == texts_.end() && !spareBuckets_.empty()) {
+        auto node = std::move(spareBuckets_.back());
+        spareBuckets_.pop_back();
+        node.key() = hash;
+        it = texts_.insert(std::move(node)).position;
+    } else if (it == texts_.end()) {
+        it = texts_.emplace(hash, TextBucket{}).first;
+    }
+    std::string key;
+    if (!spareKeys_.empty()) {
+        key = std::move(spareKeys_.back());
+        spareKeys_.pop_back();
+    }
+    key.assign(textKey_);
+    it->second.emplace_back(std::move(key), ct);
+    return &it->second.back().second;
+}
+
+Painter::TextMap::iterator Painter::RetireText(TextMap::iterator it, size_t index) {
+    TextBucket& bucket = it->second;
+    if (spareKeys_.size() < kMaxTexts) spareKeys_.push_back(std::move(bucket[index].first));
+    bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(index));
+    if (!bucket.empty()) return std::next(it);
+    auto next = std::next(it);
+    if (spareBuckets_.size() < kMaxTexts)
+        spareBuckets_.push_back(texts_.extract(it));
+    else
+        texts_.erase(it);
+    return next;
 }
 
 void Painter::DropText(uint64_t hash, size_t index) {
@@ -770,8 +797,7 @@ void Painter::DropText(uint64_t hash, size_t index) {
     if (t.outline) SDL_DestroyTexture(t.outline);
     cacheBytes_ -= t.bytes;
     --textCount_;
-    it->second.erase(it->second.begin() + static_cast<std::ptrdiff_t>(index));
-    if (it->second.empty()) texts_.erase(it);
+    RetireText(it, index);
 }
 
 void Painter::Evict() {
@@ -784,17 +810,22 @@ void Painter::Evict() {
         for (size_t i = pic.textures.size(); i-- > 0;)
             if (frame_ - pic.textures[i].lastUsed > kIdleFrames) DropPictureTexture(pic, i);
     for (auto it = texts_.begin(); it != texts_.end();) {
-        auto& bucket = it->second;
-        for (size_t i = bucket.size(); i-- > 0;) {
-            CachedText& t = bucket[i].second;
+        // A bucket's texts go from the last; the one that empties the bucket moves on past it.
+        auto next = std::next(it);
+        for (size_t i = it->second.size(); i-- > 0;) {
+            CachedText& t = it->second[i].second;
             if (frame_ - t.lastUsed <= kIdleFrames) continue;
             SDL_DestroyTexture(t.fill);
             if (t.outline) SDL_DestroyTexture(t.outline);
             cacheBytes_ -= t.bytes;
             --textCount_;
-            bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(i));
+            if (it->second.size() == 1) {
+                next = RetireText(it, i);
+                break;
+            }
+            RetireText(it, i);
         }
-        it = bucket.empty() ? texts_.erase(it) : std::next(it);
+        it = next;
     }
 #ifdef __GLIBC__
     // A closed screen's textures went, and with them, by now, the rest of what it held: the pages
@@ -802,14 +833,9 @@ void Painter::Evict() {
     if (pictureTextures_ + textCount_ < held) malloc_trim(0);
 #endif
     if (cacheBytes_ <= cacheBudget_ && textCount_ <= kMaxTexts) return;
-    struct Old {
-        uint64_t lastUsed;
-        bool text;
-        const std::string* picture;
-        uint64_t hash;
-        int w;
-    };
-    std::vector<Old> old;
+    using Old = EvictionCandidate;
+    std::vector<Old>& old = candidates_;
+    old.clear();
     for (auto& [name, pic] : pictures_)
         for (const PictureTexture& t : pic.textures)
             if (t.lastUsed < frame_) old.push_back({t.lastUsed, false, &name, 0, t.w});

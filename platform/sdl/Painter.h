@@ -104,6 +104,8 @@ private:
         size_t bytes = 0;
         uint64_t lastUsed = 0;
     };
+    using TextBucket = std::vector<std::pair<std::string, CachedText>>;
+    using TextMap = std::unordered_map<uint64_t, TextBucket>;
     struct Quad {
         float x0, y0, x1, y1; // local rectangle
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -127,6 +129,9 @@ private:
     // of `keep`, nor of a picture this frame shows).
     void MakeRoom(size_t bytes, const Picture& keep);
     void DropText(uint64_t hash, size_t index);
+    // Takes a text out of its bucket, and an emptied bucket out of the map, keeping their storage;
+    // returns the iterator after the bucket when the bucket went.
+    TextMap::iterator RetireText(TextMap::iterator it, size_t index);
     // Starts (or continues) the batch of `texture` with room for `vertices` more; returns the index of
     // the first new vertex.
     int Reserve(SDL_Texture* texture, size_t vertices);
@@ -157,7 +162,19 @@ private:
     std::unordered_map<std::string, Picture> pictures_; // by picture name
     size_t pictureTextures_ = 0;
     // Texts by a hash of what they show and how; entries of the same hash are told apart by key.
-    std::unordered_map<uint64_t, std::vector<std::pair<std::string, CachedText>>> texts_;
+    TextMap texts_;
+    // What dropped texts leave behind, kept for the next texts (a changing clock then allocates
+    // nothing): their map entries, each with an empty bucket, and their keys' storage.
+    std::vector<TextMap::node_type> spareBuckets_;
+    std::vector<std::string> spareKeys_;
+    struct EvictionCandidate {
+        uint64_t lastUsed;
+        bool text;
+        const std::string* picture;
+        uint64_t hash;
+        int w;
+    };
+    std::vector<EvictionCandidate> candidates_; // kept between evictions
     size_t textCount_ = 0;
     std::string textKey_; // reused to build a text's key without allocating
     size_t cacheBytes_ = 0;
