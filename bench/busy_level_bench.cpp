@@ -170,5 +170,7 @@ void BM_BusyLevelDraw(benchmark::State& state) {
     state.counters["texture_MB"] = static_cast<double>(canvas->cachedBytes()) / (1 << 20);
     state.counters["rasterisations"] = static_cast<double>(canvas->rasterisations());
 }
-BENCHMARK(BM_BusyLevelDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+// A fixed count, so that every run draws the same frames of the script (a count picked by time
+// covered different parts of the level from run to run).
+BENCHMARK(BM_BusyLevelDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1000);
 } // namespace
