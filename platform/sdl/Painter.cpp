@@ -777,27 +777,21 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
     return &it->second.back().second;
 }
 
-Painter::TextMap::iterator Painter::RetireText(TextMap::iterator it, size_t index) {
+void Painter::DropText(TextMap::iterator it, size_t index) {
+    // The text's map entry (its bucket emptied) and its key's storage are kept for the next texts.
     TextBucket& bucket = it->second;
-    if (spareKeys_.size() < kMaxTexts) spareKeys_.push_back(std::move(bucket[index].first));
-    bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(index));
-    if (!bucket.empty()) return std::next(it);
-    auto next = std::next(it);
-    if (spareBuckets_.size() < kMaxTexts)
-        spareBuckets_.push_back(texts_.extract(it));
-    else
-        texts_.erase(it);
-    return next;
-}
-
-void Painter::DropText(uint64_t hash, size_t index) {
-    auto it = texts_.find(hash);
-    CachedText& t = it->second[index].second;
+    CachedText& t = bucket[index].second;
     SDL_DestroyTexture(t.fill);
     if (t.outline) SDL_DestroyTexture(t.outline);
     cacheBytes_ -= t.bytes;
     --textCount_;
-    RetireText(it, index);
+    if (spareKeys_.size() < kMaxTexts) spareKeys_.push_back(std::move(bucket[index].first));
+    bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(index));
+    if (!bucket.empty()) return;
+    if (spareBuckets_.size() < kMaxTexts)
+        spareBuckets_.push_back(texts_.extract(it));
+    else
+        texts_.erase(it);
 }
 
 void Painter::Evict() {
@@ -810,20 +804,13 @@ void Painter::Evict() {
         for (size_t i = pic.textures.size(); i-- > 0;)
             if (frame_ - pic.textures[i].lastUsed > kIdleFrames) DropPictureTexture(pic, i);
     for (auto it = texts_.begin(); it != texts_.end();) {
-        // A bucket's texts go from the last; the one that empties the bucket moves on past it.
+        // A bucket's texts go from the last; dropping its last text takes the bucket out of the map.
         auto next = std::next(it);
         for (size_t i = it->second.size(); i-- > 0;) {
-            CachedText& t = it->second[i].second;
-            if (frame_ - t.lastUsed <= kIdleFrames) continue;
-            SDL_DestroyTexture(t.fill);
-            if (t.outline) SDL_DestroyTexture(t.outline);
-            cacheBytes_ -= t.bytes;
-            --textCount_;
-            if (it->second.size() == 1) {
-                next = RetireText(it, i);
-                break;
-            }
-            RetireText(it, i);
+            if (frame_ - it->second[i].second.lastUsed <= kIdleFrames) continue;
+            bool emptiesBucket = it->second.size() == 1;
+            DropText(it, i);
+            if (emptiesBucket) break;
         }
         it = next;
     }
@@ -847,10 +834,10 @@ void Painter::Evict() {
         bool bytesOver = cacheBytes_ > cacheBudget_ * 3 / 4, textsOver = textCount_ > kMaxTexts * 3 / 4;
         if (!bytesOver && !textsOver) break;
         if (o.text) {
-            auto& bucket = texts_.find(o.hash)->second;
-            for (size_t i = 0; i < bucket.size(); ++i)
-                if (bucket[i].second.lastUsed == o.lastUsed) {
-                    DropText(o.hash, i);
+            auto it = texts_.find(o.hash);
+            for (size_t i = 0; i < it->second.size(); ++i)
+                if (it->second[i].second.lastUsed == o.lastUsed) {
+                    DropText(it, i);
                     break;
                 }
         } else if (bytesOver) {

@@ -128,10 +128,8 @@ private:
     // Drops the pictures' textures used longest ago until `bytes` more fit in the budget (never one
     // of `keep`, nor of a picture this frame shows).
     void MakeRoom(size_t bytes, const Picture& keep);
-    void DropText(uint64_t hash, size_t index);
-    // Takes a text out of its bucket, and an emptied bucket out of the map, keeping their storage;
-    // returns the iterator after the bucket when the bucket went.
-    TextMap::iterator RetireText(TextMap::iterator it, size_t index);
+    // Destroys a text's textures and takes it out of its bucket, an emptied bucket out of the map.
+    void DropText(TextMap::iterator it, size_t index);
     // Starts (or continues) the batch of `texture` with room for `vertices` more; returns the index of
     // the first new vertex.
     int Reserve(SDL_Texture* texture, size_t vertices);
