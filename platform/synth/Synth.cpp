@@ -454,6 +454,25 @@ bool Describe(const std::string& text, int sampleRate, Description& d, std::stri
     return true;
 }
 
+// Runs a synthesising step; where the build has exceptions, one thrown becomes a one-line error.
+template <class Step>
+bool Guarded(Step step, std::string& error) {
+#if defined(__cpp_exceptions)
+    try {
+        return step();
+    } catch (const std::exception& e) {
+        error = std::string("$: could not render: ") + e.what();
+    } catch (...) {
+        error = "$: could not render";
+    }
+    OneLine(error);
+    return false;
+#else
+    (void)error;
+    return step();
+#endif
+}
+
 bool Render(const std::string& text, int sampleRate, Clip& out, std::string& error) {
     Description d;
     if (!Describe(text, sampleRate, d, error)) return false;
@@ -518,36 +537,12 @@ bool OpenStream(const std::string& jsonText, int sampleRate, std::shared_ptr<con
         out = std::move(source);
         return true;
     };
-#if defined(__cpp_exceptions)
-    try {
-        return open();
-    } catch (const std::exception& e) {
-        error = std::string("$: could not render: ") + e.what();
-    } catch (...) {
-        error = "$: could not render";
-    }
-    OneLine(error);
-    return false;
-#else
-    return open();
-#endif
+    return Guarded(open, error);
 }
 
 bool RenderClip(const std::string& jsonText, int sampleRate, Clip& out, std::string& error) {
     error.clear();
-#if defined(__cpp_exceptions)
-    try {
-        return Render(jsonText, sampleRate, out, error);
-    } catch (const std::exception& e) {
-        error = std::string("$: could not render: ") + e.what();
-    } catch (...) {
-        error = "$: could not render";
-    }
-    OneLine(error);
-    return false;
-#else
-    return Render(jsonText, sampleRate, out, error);
-#endif
+    return Guarded([&] { return Render(jsonText, sampleRate, out, error); }, error);
 }
 
 std::vector<uint8_t> WavImage(const Clip& clip) {
