@@ -33,6 +33,15 @@ Customer* TutorialCustomer() {
     return customers->m_Customers[0];
 }
 
+// A guided step that points at a sprite and waits for a tap on it.
+TutorialObject PointingStep(enumInputTypes type, GameObject* sprite, std::string caption) {
+    TutorialObject step;
+    step.m_Type = type;
+    step.m_SpriteObj = step.m_ObjectToClick = sprite;
+    step.m_Caption = std::move(caption);
+    return step;
+}
+
 bool Waiting(const Customer* c) {
     return c && (c->m_CustomerState == Customer::EnumCustomerStates::WAITING_IDLE ||
                  c->m_CustomerState == Customer::EnumCustomerStates::WAITING_SAD);
@@ -224,11 +233,7 @@ void TutorialManager::PlanIntroductions() {
             if (found) break;
         }
         if (!found) continue;
-        TutorialObject step;
-        step.m_Type = type;
-        step.m_SpriteObj = step.m_ObjectToClick = found;
-        step.m_Caption = introductions::Caption(kind, type);
-        m_Introductions.push_back(step);
+        m_Introductions.push_back(PointingStep(type, found, introductions::Caption(kind, type)));
     }
 }
 
@@ -352,11 +357,8 @@ void TutorialManager::PlanStationIntroductions(Restaurant& r, const std::vector<
                 taught = taught || (step.m_Type == type && KindOf(step) == kind);
         GameObject* sprite = StationSprite(r, id);
         if (taught || !sprite) continue;
-        TutorialObject step;
-        step.m_Type = type;
-        step.m_SpriteObj = step.m_ObjectToClick = sprite;
-        step.m_Caption = introductions::StationCaption(kind, type);
-        m_StationIntroductions.push_back(step);
+        m_StationIntroductions.push_back(
+            PointingStep(type, sprite, introductions::StationCaption(kind, type)));
     }
 }
 
