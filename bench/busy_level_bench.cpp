@@ -1,3 +1,5 @@
+#include <unistd.h>
+#include <cstdlib>
 // The busy donut level (level 30, every upgrade, bench/scripts/busy_donut30.txt) replayed frame by
 // frame: its frame logic warm and with the caches cold as between two frames of a window, its heap
 // allocations per frame, and its drawing at 1280x720 with the software renderer.
@@ -150,6 +152,7 @@ void BM_BusyLevelDraw(benchmark::State& state) {
             auto t0 = Clock::now();
             canvas->Draw(e);
             took = Clock::now() - t0;
+            if (getenv("DRAW_PAUSE_US")) usleep(atoi(getenv("DRAW_PAUSE_US")));
             allocations += bench::Allocations() - before;
         };
         while (!replay.NextFrame(timed, tapped, error)) {

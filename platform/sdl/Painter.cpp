@@ -48,22 +48,34 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
-// Whether every pixel of a 32-bit surface with alpha is fully opaque.
-bool Opaque(SDL_Surface* s) {
-    if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
+// The texels of a 32-bit surface with alpha that are fully opaque, as one rectangle: the whole
+// surface, or all but its outermost texels (the rasteriser may leave a backdrop's last column
+// partly covered), or nothing.
+SDL_Rect SolidTexels(SDL_Surface* s) {
+    if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return {};
     const Uint32 mask = s->format->Amask;
-    for (int y = 0; y < s->h && opaque; ++y) {
+    bool rimSeeThrough = false;
+    for (int y = 0; y < s->h; ++y) {
         const Uint32* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        bool rimRow = y == 0 || y == s->h - 1;
         for (int x = 0; x < s->w; ++x)
             if ((row[x] & mask) != mask) {
-                opaque = false;
-                break;
+                if (!rimRow && x != 0 && x != s->w - 1) { // inside: nothing is solid
+                    SDL_UnlockSurface(s);
+                    return {};
+                }
+                rimSeeThrough = true;
             }
     }
     SDL_UnlockSurface(s);
-    return opaque;
+    if (!rimSeeThrough) return {0, 0, s->w, s->h};
+    return s->w > 2 && s->h > 2 ? SDL_Rect{1, 1, s->w - 2, s->h - 2} : SDL_Rect{};
+}
+
+bool Within(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.w > 0 && inner.h > 0 && inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
 }
 
 Affine Scaling(float sx, float sy, float cx, float cy) { return {sx, 0, 0, sy, cx - sx * cx, cy - sy * cy}; }
@@ -162,6 +174,11 @@ int Painter::ScaleStep(float scale) {
 Painter::Painter(SDL_Renderer* renderer, std::string contentDir)
     : renderer_(renderer), contentDir_(std::move(contentDir)) {
     TTF_Init(); // counted: each painter pairs it with TTF_Quit
+    // The software renderer draws into memory that keeps its pixels between frames; other
+    // renderers' screens do not (each frame is drawn whole there).
+    SDL_RendererInfo info{};
+    retained_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                SDL_GetRenderTarget(renderer_) == nullptr;
 }
 
 Painter::~Painter() {
@@ -189,10 +206,10 @@ void Painter::DrawScene(Engine& engine, float w, float h) {
     canvasScale_ = canvas ? std::fabs(canvas->localScale.x) : 1;
     if (!(canvasScale_ > 0)) canvasScale_ = 1;
 
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    std::swap(shown_, drawn_);
+    drawn_.Begin(static_cast<int>(std::max(0.0f, w)), static_cast<int>(std::max(0.0f, h)));
     DrawRoots(engine.scene(), engine.mainCamera(), w, h, false);
+    CarryOut();
     Evict();
 }
 
@@ -201,7 +218,41 @@ void Painter::DrawOverlay(const Scene& overlay, float w, float h) {
         if (r->isUI) canvasScale_ = std::fabs(r->localScale.x) > 0 ? std::fabs(r->localScale.x) : 1;
     targetW_ = w;
     targetH_ = h;
+    size_t first = drawn_.commands().size();
     DrawRoots(overlay, nullptr, w, h, true);
+    // Over whatever the scene changed: drawn whole, and recorded so that the next frame repairs
+    // what it covered if it goes.
+    for (size_t i = first; i < drawn_.commands().size(); ++i) drawn_.Run(renderer_, i, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Painter::Invalidate() { shownValid_ = false; }
+
+void Painter::CarryOut() {
+    bool partial = retained_ && shownValid_ && drawn_.ChangesSince(shown_, areas_);
+    shownValid_ = true;
+    if (!partial) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (!drawn_.CoversWithFirst({0, 0, drawn_.width(), drawn_.height()})) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        for (size_t i = 0; i < drawn_.commands().size(); ++i) drawn_.Run(renderer_, i, nullptr);
+    } else {
+        // Each changed area is drawn again from black, by every command reaching into it.
+        const std::vector<DrawCommand>& commands = drawn_.commands();
+        for (const SDL_Rect& area : areas_) {
+            if (!drawn_.CoversWithFirst(area)) {
+                SDL_RenderSetClipRect(renderer_, &area);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderFillRect(renderer_, &area);
+            }
+            for (size_t i = 0; i < commands.size(); ++i)
+                if (SDL_HasIntersection(&commands[i].bounds, &area)) drawn_.Run(renderer_, i, &area);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void Painter::DrawRoots(const Scene& scene, const GameObject* cam, float w, float h, bool overlay) {
@@ -240,17 +291,15 @@ void Painter::DrawRoots(const Scene& scene, const GameObject* cam, float w, floa
     const Affine view = flip * Affine{ppu, 0, 0, ppu, w / 2 - c.x * ppu, h / 2 - c.y * ppu};
 
     for (const Item& it : world) DrawObject(it.obj, view * it.obj->WorldMatrix(), 1);
-    Clip current;
     for (const Item& it : ui) {
-        if (!(it.clip == current)) {
+        if (!(it.clip == clip_)) {
             Flush(); // what was batched so far is drawn under the clip it was collected with
-            SDL_RenderSetClipRect(renderer_, it.clip.on ? &it.clip.rect : nullptr);
-            current = it.clip;
+            clip_ = it.clip;
         }
         DrawObject(it.obj, flip * it.pre * it.obj->WorldMatrix(), it.tint);
     }
     Flush();
-    if (current.on) SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_ = Clip{};
 }
 
 void Painter::DrawObject(const GameObject* obj, const Affine& m, float tint) {
@@ -311,9 +360,7 @@ void Painter::DrawPicture(const std::string& picture, const Affine& m, const Qua
     }
     const PictureTexture* t = TextureFor(pic, picture, pw, ph);
     if (!t) return;
-    if (t->opaque) // an opaque picture drawn opaque is copied without blending
-        SDL_SetTextureBlendMode(t->texture, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    DrawQuad(t->texture, t->w, t->h, m, q, color);
+    DrawQuad(t->texture, t->w, t->h, m, q, color, &t->solid);
 }
 
 void Painter::DrawEdgeFills(const Sprite& s, const Affine& m, const Quad& q, float tint) {
@@ -334,9 +381,9 @@ void Painter::DrawEdgeFills(const Sprite& s, const Affine& m, const Quad& q, flo
 }
 
 void Painter::DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Quad& q,
-                       SDL_Color color) {
+                       SDL_Color color, const SDL_Rect* solid) {
     if (m.b != 0 || m.c != 0) {
-        PushQuad(texture, m, q, color);
+        PushQuad(texture, m, q, color); // turned, its edges show what is behind: blended
         return;
     }
     // Local y points up; the top edge (y1) shows the top of the picture (v0).
@@ -348,8 +395,7 @@ void Painter::DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& m
     if (!(dst.w > 0) || !(dst.h > 0)) return;
     Flush(); // what was batched before is drawn first
     if (!texture) {
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(renderer_, &dst);
+        drawn_.Fill(dst, color, ClipRect());
         return;
     }
     SDL_Rect src{static_cast<int>(std::lround(q.u0 * static_cast<float>(texW))),
@@ -369,13 +415,9 @@ void Painter::DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& m
         if (!OnTarget(src, dst, flip, targetW_, targetH_)) return;
         whole = false;
     }
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    if (flip)
-        SDL_RenderCopyExF(renderer_, texture, whole ? nullptr : &src, &dst, 0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
-    else
-        SDL_RenderCopyF(renderer_, texture, whole ? nullptr : &src, &dst);
+    bool replaces = solid && color.a == 255 && Within(src, *solid);
+    drawn_.Copy(texture, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, color, whole ? nullptr : &src,
+                dst, flip, ClipRect());
 }
 
 int Painter::RingSegments(float radiusPx, float arcDegrees) {
@@ -468,9 +510,7 @@ void Painter::PushQuad(SDL_Texture* texture, const Affine& m, const Quad& q, SDL
 }
 
 void Painter::Flush() {
-    if (!indices_.empty())
-        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
+    if (!indices_.empty()) drawn_.Geometry(batchTexture_, vertices_, indices_, ClipRect());
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
@@ -608,12 +648,12 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
         if (surface) SDL_FreeSurface(surface);
         return nullptr;
     }
-    // A picture without a see-through texel (a backdrop) is copied without blending.
+    // Blended unless a copy shows only its solid texels (a backdrop): see DrawQuad.
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     PictureTexture t{
-        tex,    art->w,      art->h,  static_cast<size_t>(art->w) * static_cast<size_t>(art->h) * 4,
-        frame_, Opaque(art), preview, w};
+        tex,    art->w,           art->h,  static_cast<size_t>(art->w) * static_cast<size_t>(art->h) * 4,
+        frame_, SolidTexels(art), preview, w};
     if (art != surface) SDL_FreeSurface(art);
     SDL_FreeSurface(surface);
     cacheBytes_ += t.bytes;
@@ -674,6 +714,7 @@ void Painter::MakeRoom(size_t bytes, const Picture& keep) {
 }
 
 void Painter::DropPictureTexture(Picture& pic, size_t index) {
+    Retire(pic.textures[index].texture);
     SDL_DestroyTexture(pic.textures[index].texture);
     cacheBytes_ -= pic.textures[index].bytes;
     --pictureTextures_;
@@ -777,10 +818,18 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
     return &it->second.back().second;
 }
 
+void Painter::Retire(const SDL_Texture* texture) {
+    if (!texture) return;
+    shown_.Retire(texture);
+    drawn_.Retire(texture);
+}
+
 void Painter::DropText(TextMap::iterator it, size_t index) {
     // The text's map entry (its bucket emptied) and its key's storage are kept for the next texts.
     TextBucket& bucket = it->second;
     CachedText& t = bucket[index].second;
+    Retire(t.fill);
+    Retire(t.outline);
     SDL_DestroyTexture(t.fill);
     if (t.outline) SDL_DestroyTexture(t.outline);
     cacheBytes_ -= t.bytes;

@@ -2,7 +2,8 @@
 // sorting order (ties in scene order), then the UI in scene order. Pictures are SVG files
 // rasterised at their on-screen size and kept in a cache sized for the screen; texts are rendered
 // with the content fonts and kept likewise. Pictures and texts drawn without rotation are copied
-// as rectangles; rotated ones and shapes go in batches of triangles.
+// as rectangles; rotated ones and shapes go in batches of triangles. A frame is recorded first,
+// then drawn: on the software renderer, only where it differs from the frame before (DrawList).
 #pragma once
 
 #include "platform/GameObject.h"
@@ -12,6 +13,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/Scene.h"
+#include "platform/sdl/DrawList.h"
 #include <cstdint>
 #include <string>
 
@@ -48,10 +50,13 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Clears the target and draws the engine's scene on a screen of w x h pixels.
+    // Draws the engine's scene on a screen of w x h pixels, over black (see Invalidate).
     void DrawScene(Engine& engine, float w, float h);
     // Draws the UI elements of another scene on top of what is drawn (an overlay of the binding).
     void DrawOverlay(const Scene& overlay, float w, float h);
+    // The target lost what it showed (a new window surface): the next frame is drawn whole. On the
+    // software renderer a frame otherwise redraws only what changed since the frame before.
+    void Invalidate();
 
     // What the cache holds, for tests and measurements.
     size_t cachedTextures() const { return pictureTextures_ + textCount_; }
@@ -81,7 +86,7 @@ private:
         int w = 0, h = 0;
         size_t bytes = 0;
         uint64_t lastUsed = 0;
-        bool opaque = false;  // no see-through texel (a backdrop)
+        SDL_Rect solid{};     // the texels with nothing see-through (see SolidTexels)
         bool preview = false; // a quick small rendering, until the picture is rasterised at its size
         int askedW = 0;       // the width it was rasterised for (w may be a pixel less: see ArtOf)
     };
@@ -119,8 +124,17 @@ private:
     static SDL_Surface* ArtOf(SDL_Surface* surface, const PictureSource& src);
     void DrawEdgeFills(const Sprite& s, const Affine& m, const Quad& q, float tint);
     // A textured (or, without a texture, filled) quad: copied as a rectangle when the matrix
-    // neither rotates nor shears it, else added to the triangle batch.
-    void DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Quad& q, SDL_Color color);
+    // neither rotates nor shears it, else added to the triangle batch. A copy that shows only
+    // `solid` texels of the texture, fully opaque, replaces the pixels under it without blending.
+    void DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Quad& q, SDL_Color color,
+                  const SDL_Rect* solid = nullptr);
+    // Draws the frame recorded in `drawn_`: whole, or, on a target that kept the last frame's
+    // pixels, only where it differs from `shown_`. A frame is cleared to black first, unless its
+    // first drawing covers it with opaque pixels (a backdrop).
+    void CarryOut();
+    // A texture about to be destroyed is drawn by no later frame, whatever comes at its address.
+    void Retire(const SDL_Texture* texture);
+    const SDL_Rect* ClipRect() const { return clip_.on ? &clip_.rect : nullptr; }
     void DrawRing(const Sprite& s, const Affine& m, const LocalRect& r, SDL_Color color);
     void DrawText(const GameObject* obj, const Affine& m, const LocalRect& r, float tint);
     void PushQuad(SDL_Texture* texture, const Affine& m, const Quad& q, SDL_Color color);
@@ -152,6 +166,8 @@ private:
     double rasterBudget_ = 0;
     uint64_t frameStartTicks_ = 0;    // performance counter at the start of the frame
     bool fullThisFrame_ = false;      // a picture was rasterised at its size in this frame
+    bool retained_ = false;           // the target keeps its pixels from frame to frame
+    bool shownValid_ = false;         // the target shows `shown_`
     double secondsPerPixel_ = 20e-9;  // what rasterising costs, learned as pictures are rasterised
     size_t cacheBudget_ = 0;          // bytes of textures, for the screen being drawn
     float targetW_ = 0, targetH_ = 0; // pixels of what is drawn on
@@ -182,6 +198,9 @@ private:
 
     std::vector<Item> world_, ui_; // this frame's, kept to reuse their memory
 
+    DrawList drawn_, shown_;      // this frame's drawing, and the last frame's
+    std::vector<SDL_Rect> areas_; // where this frame differs from the last, kept to reuse its memory
+    Clip clip_;                   // of what is being recorded
     // The batch being collected: consecutive triangles with the same texture.
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

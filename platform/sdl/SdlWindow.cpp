@@ -327,6 +327,12 @@ public:
                 call(events.onFocusLost);
                 break;
             case SDL_WINDOWEVENT:
+                // The window's surface may have been made anew (a new size, shown again): the
+                // next frame is drawn whole rather than only where it changed.
+                if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+                    e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+                    e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE)
+                    if (painter_) painter_->Invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     call(events.onFocusLost);
                 else if (e.window.event == SDL_WINDOWEVENT_CLOSE)

@@ -1,0 +1,76 @@
+// Internal to the SDL binding: one frame's drawing, recorded before it is carried out. On a
+// target that keeps its pixels from frame to frame (the software renderer's window surface or
+// off-screen surface), a frame then redraws only the rectangles where it differs from the frame
+// before: in a busy kitchen that is a ring, a patience bar or a customer, not the whole screen.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace sdl {
+
+struct DrawCommand {
+    enum class Kind : uint8_t { Fill, Copy, Geometry };
+    Kind kind = Kind::Fill;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND; // the texture's, or the fill's
+    int flip = 0;                              // SDL_RendererFlip of a copy
+    bool clipped = false;                      // drawn only within `clip`
+    bool wholeTexture = true;                  // a copy of the whole texture (`src` unused)
+    bool stale = false;                        // its texture is gone: it matches nothing drawn later
+    SDL_Color color{255, 255, 255, 255};       // a fill's colour, a copy's colour and alpha modulation
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    SDL_Rect clip{};
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0; // a geometry's, in its list
+    SDL_Rect bounds{}; // every pixel it may change (its clip and the target's edges applied)
+    uint64_t hash = 0; // of all the above but `bounds`: commands of different hashes differ
+};
+
+class DrawList {
+public:
+    // Starts a frame on a target of w x h pixels.
+    void Begin(int w, int h);
+    void Fill(const SDL_FRect& dst, SDL_Color color, const SDL_Rect* clip);
+    void Copy(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color mod, const SDL_Rect* src,
+              const SDL_FRect& dst, int flip, const SDL_Rect* clip);
+    void Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                  const std::vector<int>& indices, const SDL_Rect* clip);
+    // A texture about to be destroyed: the commands drawing it match nothing (a new texture may
+    // come at the same address).
+    void Retire(const SDL_Texture* texture);
+
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+    // Draws command `i`, within `area` as well as its own clip when `area` is given.
+    void Run(SDL_Renderer* renderer, size_t i, const SDL_Rect* area) const;
+    // Whether the first command drawn in `area` replaces every pixel of it, so that the area
+    // needs no clearing first.
+    bool CoversWithFirst(const SDL_Rect& area) const;
+
+    // The rectangles of the target where this frame may show other pixels than `before` showed,
+    // in `areas`. False when the whole target is better redrawn (a new size, much changed).
+    bool ChangesSince(const DrawList& before, std::vector<SDL_Rect>& areas);
+
+private:
+    void Add(DrawCommand& c, const SDL_Rect* clip);
+    bool Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const;
+    // Drawn clipped, the same pixels as drawn whole (a plain copy or a fill: not a scaled or
+    // flipped copy, nor triangles, whose sampling the clip shifts).
+    static bool ExactUnderClip(const DrawCommand& c);
+
+    int w_ = 0, h_ = 0;
+    std::vector<DrawCommand> commands_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+// Adds `r` to the changed areas: merged with those it overlaps or nearly touches, so that the
+// list stays short; past `kMostAreas` everything becomes one area.
+void AddChangedArea(std::vector<SDL_Rect>& areas, SDL_Rect r);
+
+} // namespace sdl

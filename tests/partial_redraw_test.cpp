@@ -1,0 +1,204 @@
+// The software renderer redraws only what changed since the frame before. Played through menus,
+// a level start, cooking, serving and a change of screen size, every frame so drawn must be the
+// same, pixel for pixel, as the frame drawn whole.
+#include "TestSupport.h"
+#include "app/GameApp.h"
+#include "app/GameHooks.h"
+#include "app/Runner.h"
+#include "platform/Engine.h"
+#include "platform/sdl/DrawList.h"
+#include "platform/sdl/Painter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// A painter on its own software-rendered surface.
+struct Target {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<sdl::Painter> painter;
+    void Open(int w, int h) {
+        Close();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        painter = std::make_unique<sdl::Painter>(renderer, ShippedContent());
+    }
+    void Draw(Engine& engine) {
+        painter->DrawScene(engine, static_cast<float>(surface->w), static_cast<float>(surface->h));
+        SDL_RenderFlush(renderer);
+    }
+    void Close() {
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        renderer = nullptr, surface = nullptr;
+    }
+    ~Target() { Close(); }
+};
+
+// How many pixels differ, and the first that does.
+size_t Differences(const SDL_Surface* a, const SDL_Surface* b, int& x, int& y) {
+    size_t n = 0;
+    for (int row = 0; row < a->h; ++row) {
+        const auto* pa =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + row * a->pitch);
+        const auto* pb =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + row * b->pitch);
+        if (std::memcmp(pa, pb, static_cast<size_t>(a->w) * 4) == 0) continue;
+        for (int col = 0; col < a->w; ++col)
+            if ((pa[col] & 0xFFFFFF) != (pb[col] & 0xFFFFFF) && n++ == 0) x = col, y = row;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(PartialRedraw, EveryFrameOfPlayMatchesTheFrameDrawnWhole) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    std::ifstream file(std::string(SHORTORDER_SOURCE_DIR) + "/bench/scripts/busy_donut30.txt");
+    ASSERT_TRUE(file) << "the busy level's script is missing";
+    // Its first two rounds of play, then a narrower, taller screen for a few seconds.
+    std::ostringstream script;
+    std::string line;
+    for (int i = 0; i < 120 && std::getline(file, line); ++i) script << line << "\n";
+    const int resizeAt = 40; // frames before the end
+    script << "wait 0.5\ntap DonutRaw\nwait 0.5\n";
+
+    TempDir temp;
+    GameOptions options;
+    options.contentDir = ShippedContent();
+    options.saveDir = temp.path();
+    options.seeded = true;
+    options.seed = 7;
+    GameApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    Engine& engine = app.engine();
+    engine.screenWidth = 1280, engine.screenHeight = 720;
+
+    Target partial, whole;
+    int frames = 0;
+    const int total = [&] {
+        std::istringstream lines(script.str());
+        float seconds = 0;
+        for (std::string l; std::getline(lines, l);)
+            if (l.rfind("wait ", 0) == 0) seconds += std::stof(l.substr(5));
+        return static_cast<int>(seconds * 60);
+    }();
+    size_t firstBad = 0;
+    std::string report;
+    std::ostringstream out;
+    ScriptRunner runner(app, out);
+    InstallGameHooks(runner, app);
+    runner.afterFrame = [&] {
+        if (frames == total - resizeAt) engine.screenWidth = 900, engine.screenHeight = 1000;
+        int w = static_cast<int>(engine.screenWidth), h = static_cast<int>(engine.screenHeight);
+        if (!partial.surface || partial.surface->w != w || partial.surface->h != h) {
+            partial.Open(w, h);
+            whole.Open(w, h);
+        }
+        partial.Draw(engine);
+        whole.painter->Invalidate();
+        whole.Draw(engine);
+        ++frames;
+        int x = 0, y = 0;
+        size_t bad = Differences(partial.surface, whole.surface, x, y);
+        if (bad && report.empty()) {
+            firstBad = bad;
+            report = "frame " + std::to_string(frames) + ": " + std::to_string(bad) +
+                     " pixels differ, the first at " + std::to_string(x) + "," + std::to_string(y);
+        }
+    };
+    std::istringstream in(script.str());
+    EXPECT_EQ(runner.Run(in), 0) << out.str().substr(0, 2000);
+    EXPECT_GT(frames, 1000);
+    EXPECT_EQ(firstBad, 0u) << report;
+    EXPECT_EQ(partial.surface->w, 900) << "the screen never changed";
+}
+
+// Where a frame differs from the one before: the rectangles of what moved, came or went.
+TEST(PartialRedraw, ChangedAreasAreWhatCameWentOrChanged) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 10, 10);
+    ASSERT_NE(tex, nullptr) << SDL_GetError();
+    const SDL_Color white{255, 255, 255, 255};
+    // A backdrop, a small square, a copy (maybe scaled), maybe a second copy, and a small fill
+    // on the copy's right.
+    auto frame = [&](sdl::DrawList& list, float x, SDL_Color square, bool scaled, bool second,
+                     SDL_Color top) {
+        list.Begin(400, 300);
+        list.Fill({0, 0, 400, 300}, {10, 20, 30, 255}, nullptr);
+        list.Fill({200, 200, 20, 20}, square, nullptr);
+        list.Copy(tex, SDL_BLENDMODE_BLEND, white, nullptr, {x, 50, scaled ? 30.0f : 10.0f, 10}, 0, nullptr);
+        if (second) list.Copy(tex, SDL_BLENDMODE_BLEND, white, nullptr, {300, 20, 10, 10}, 0, nullptr);
+        list.Fill({120, 52, 4, 4}, top, nullptr);
+    };
+    const SDL_Color grey{90, 90, 90, 255}, black{0, 0, 0, 255};
+    struct Case {
+        const char* what;
+        float x;
+        SDL_Color square;
+        bool scaled, second;
+        SDL_Color top;
+        std::vector<SDL_Rect> areas;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", 100, grey, false, false, grey, {}},
+        {"a copy moved: where it was and where it is",
+         150,
+         grey,
+         false,
+         false,
+         grey,
+         {{99, 49, 12, 12}, {149, 49, 12, 12}}},
+        {"a fill changed colour", 100, black, false, false, grey, {{199, 199, 22, 22}}},
+        {"a copy came", 100, grey, false, true, grey, {{299, 19, 12, 12}}},
+        {"a fill changed beside a plain copy", 100, grey, false, false, black, {{119, 51, 6, 6}}},
+        // A scaled copy samples differently when cut, so the area takes all of it in.
+        {"a fill changed over a scaled copy", 100, grey, true, false, black, {{99, 49, 32, 12}}},
+    };
+    for (const Case& c : cases) {
+        sdl::DrawList before, now;
+        frame(before, 100, grey, c.scaled, false, grey);
+        frame(now, c.x, c.square, c.scaled, c.second, c.top);
+        std::vector<SDL_Rect> areas;
+        EXPECT_TRUE(now.ChangesSince(before, areas)) << c.what;
+        ASSERT_EQ(areas.size(), c.areas.size()) << c.what;
+        for (const SDL_Rect& want : c.areas) {
+            bool found = false;
+            for (const SDL_Rect& a : areas) found |= SDL_RectEquals(&a, &want);
+            EXPECT_TRUE(found) << c.what << ": no area " << want.x << "," << want.y << " " << want.w << "x"
+                               << want.h;
+        }
+    }
+
+    // A texture destroyed and another made at the same address: what drew the old one is redrawn.
+    sdl::DrawList before, now;
+    frame(before, 100, grey, false, false, grey);
+    before.Retire(tex);
+    frame(now, 100, grey, false, false, grey);
+    std::vector<SDL_Rect> areas;
+    EXPECT_TRUE(now.ChangesSince(before, areas));
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].x, 99);
+    // A new size, or most of the target changed: drawn whole.
+    now.Begin(300, 300);
+    EXPECT_FALSE(now.ChangesSince(before, areas));
+    frame(now, 100, grey, false, false, grey);
+    now.Fill({0, 0, 400, 300}, {1, 1, 1, 128}, nullptr);
+    EXPECT_FALSE(now.ChangesSince(before, areas));
+
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+}
