@@ -1,5 +1,5 @@
-#include <unistd.h>
 #include <cstdlib>
+#include <unistd.h>
 // The busy donut level (level 30, every upgrade, bench/scripts/busy_donut30.txt) replayed frame by
 // frame: its frame logic warm and with the caches cold as between two frames of a window, its heap
 // allocations per frame, and its drawing at 1280x720 with the software renderer.
@@ -124,6 +124,9 @@ void BM_BusyLevelLogic(benchmark::State& state) {
 BENCHMARK(BM_BusyLevelLogic)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BusyLevelDraw(benchmark::State& state) {
+    // whole:0 draws as the game does (only what changed since the frame before); whole:1 draws
+    // every frame whole, as after a change of screen.
+    const bool whole = state.range(0) != 0;
     bench::ScriptReplay replay;
     std::string error;
     if (!replay.Load(bench::ScriptPath("busy_donut30.txt"), error)) return state.SkipWithError(error.c_str());
@@ -149,6 +152,7 @@ void BM_BusyLevelDraw(benchmark::State& state) {
             e.Step(dt);
             uint64_t before = bench::Allocations();
             bench::TracedSpan traced;
+            if (whole) canvas->DrawWholeNextFrame();
             auto t0 = Clock::now();
             canvas->Draw(e);
             took = Clock::now() - t0;
@@ -175,5 +179,11 @@ void BM_BusyLevelDraw(benchmark::State& state) {
 }
 // A fixed count, so that every run draws the same frames of the script (a count picked by time
 // covered different parts of the level from run to run).
-BENCHMARK(BM_BusyLevelDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_BusyLevelDraw)
+    ->ArgName("whole")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1000);
 } // namespace

@@ -38,6 +38,9 @@ public:
     // Bytes of the textures the cache holds, and pictures and texts rasterised so far.
     virtual size_t cachedBytes() const = 0;
     virtual uint64_t rasterisations() const = 0;
+    // The next frame is drawn whole, not only where it differs from the one before (for
+    // measuring what a whole frame costs).
+    virtual void DrawWholeNextFrame() = 0;
 };
 
 // Opens an empty window of w x h with the renderer the game would pick and presents cleared frames

@@ -102,6 +102,7 @@ public:
         SDL_RenderFlush(renderer_);
     }
     const Painter& painter() const { return *painter_; }
+    Painter& painter() { return *painter_; }
 
 private:
     void Close() {
@@ -128,6 +129,7 @@ public:
     }
     size_t cachedBytes() const override { return offscreen.painter().cachedBytes(); }
     uint64_t rasterisations() const override { return offscreen.painter().rasterisations(); }
+    void DrawWholeNextFrame() override { offscreen.painter().Invalidate(); }
 };
 
 } // namespace
