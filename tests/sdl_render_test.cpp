@@ -731,6 +731,46 @@ TEST(SdlPictures, RingsHaveAsManySegmentsAsTheirSizeNeeds) {
     }
 }
 
+TEST(SdlPictures, APictureTurnedByUnderHalfAPixelIsCopiedUprightAboutItsCentre) {
+    // A 100 x 60 quad centred on the origin, put at (300, 200) on screen, turned by `degrees`.
+    const sdl::Painter::Quad q{-50, -30, 50, 30};
+    struct Case {
+        float degrees, scale;
+        bool upright;
+    } cases[] = {
+        {0.1f, 1, true},   // corners stray 0.14 px
+        {-0.25f, 1, true}, // 0.35 px
+        {0.5f, 1, false},  // 0.70 px: really turned
+        {0.1f, 4, false},  // the same turn, four times as large on screen
+        {90, 1, false},
+    };
+    for (const Case& c : cases) {
+        float t = c.degrees * 3.14159265f / 180;
+        Affine m{c.scale * std::cos(t),
+                 c.scale * std::sin(t),
+                 -c.scale * std::sin(t),
+                 c.scale * std::cos(t),
+                 300,
+                 200};
+        Affine turned = m;
+        EXPECT_EQ(sdl::Painter::Upright(m, q), c.upright) << c.degrees << " x" << c.scale;
+        if (!c.upright) {
+            EXPECT_EQ(m.b, turned.b);
+            continue;
+        }
+        EXPECT_EQ(m.b, 0);
+        EXPECT_EQ(m.c, 0);
+        EXPECT_NEAR(m.a, c.scale, 1e-5f);
+        EXPECT_NEAR(m.d, c.scale, 1e-5f);
+        EXPECT_NEAR(m.tx, 300, 1e-4f); // the same centre
+        EXPECT_NEAR(m.ty, 200, 1e-4f);
+    }
+    // Flipped (the screen's y points down) it stays flipped.
+    Affine flipped{1, 0.001f, 0.001f, -1, 10, 20};
+    ASSERT_TRUE(sdl::Painter::Upright(flipped, q));
+    EXPECT_LT(flipped.d, 0);
+}
+
 // The painter drawing into a surface of its own, frame after frame.
 class PainterFrames : public SdlRenderTest {
 protected:

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace sdl {
 namespace {
 
-// Past this many separate areas, or this share of the target, the whole target is redrawn.
-constexpr size_t kMostAreas = 12;
+// At most this many separate areas; past this share of the target, the whole target is redrawn.
+constexpr size_t kMostAreas = 24;
 constexpr double kMostChangedShare = 0.5;
 // Areas this close are merged: one slightly larger area costs less than two calls per command.
 constexpr int kMergeGap = 16;
@@ -80,11 +81,22 @@ void AddChangedArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
         }
     }
     areas.push_back(r);
-    if (areas.size() > kMostAreas) {
-        SDL_Rect all = areas[0];
-        for (const SDL_Rect& a : areas) all = Union(all, a);
-        areas.assign(1, all);
-    }
+    if (areas.size() <= kMostAreas) return;
+    // Too many: the two whose union adds the fewest pixels become one (which may reach others).
+    auto pixels = [](const SDL_Rect& a) { return static_cast<int64_t>(a.w) * a.h; };
+    size_t bestI = 0, bestJ = 1;
+    int64_t bestGrowth = INT64_MAX;
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t j = i + 1; j < areas.size(); ++j) {
+            int64_t growth = pixels(Union(areas[i], areas[j])) - pixels(areas[i]) - pixels(areas[j]);
+            if (growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
+        }
+    SDL_Rect merged = Union(areas[bestI], areas[bestJ]);
+    areas[bestJ] = areas.back();
+    areas.pop_back();
+    areas[bestI] = areas.back();
+    areas.pop_back();
+    AddChangedArea(areas, merged);
 }
 
 void DrawList::Begin(int w, int h) {
@@ -152,6 +164,11 @@ void DrawList::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& ver
     DrawCommand c;
     c.kind = DrawCommand::Kind::Geometry;
     c.texture = texture;
+    // Opaque shapes (rings) replace the pixels under them: the same pixels as blending at full
+    // alpha, without the renderer's intermediate surface for every blended triangle.
+    bool opaque = !texture && std::all_of(vertices.begin(), vertices.end(),
+                                          [](const SDL_Vertex& v) { return v.color.a == 255; });
+    c.blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     c.firstVertex = static_cast<int>(vertices_.size());
     c.vertexCount = static_cast<int>(vertices.size());
     c.firstIndex = static_cast<int>(indices_.size());
@@ -204,9 +221,11 @@ void DrawList::Run(SDL_Renderer* renderer, size_t i, const SDL_Rect* area) const
         break;
     case DrawCommand::Kind::Geometry:
         if (c.texture) { // the vertices carry the colours
-            SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(c.texture, c.blend);
             SDL_SetTextureColorMod(c.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(c.texture, 255);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer, c.blend);
         }
         SDL_RenderGeometry(renderer, c.texture, vertices_.data() + c.firstVertex, c.vertexCount,
                            indices_.data() + c.firstIndex, c.indexCount);

@@ -69,8 +69,8 @@ private:
     std::vector<int> indices_;
 };
 
-// Adds `r` to the changed areas: merged with those it overlaps or nearly touches, so that the
-// list stays short; past `kMostAreas` everything becomes one area.
+// Adds `r` to the changed areas: merged with those it overlaps or nearly touches; past a few
+// dozen areas, the two whose union costs the fewest extra pixels are merged.
 void AddChangedArea(std::vector<SDL_Rect>& areas, SDL_Rect r);
 
 } // namespace sdl

@@ -380,10 +380,25 @@ void Painter::DrawEdgeFills(const Sprite& s, const Affine& m, const Quad& q, flo
     }
 }
 
-void Painter::DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Quad& q,
+bool Painter::Upright(Affine& m, const Quad& q) {
+    float hw = std::fabs(q.x1 - q.x0) / 2, hh = std::fabs(q.y1 - q.y0) / 2;
+    // How far a corner strays from where an upright copy puts it, in pixels (at most).
+    if (std::fabs(m.b) * hw + std::fabs(m.c) * hh >= 0.5f) return false;
+    if (std::fabs(m.a) <= std::fabs(m.b) || std::fabs(m.d) <= std::fabs(m.c)) return false;
+    float cx = (q.x0 + q.x1) / 2, cy = (q.y0 + q.y1) / 2;
+    SDL_FPoint centre = Apply(m, cx, cy);
+    float a = std::copysign(ColumnLength(m.a, m.b), m.a), d = std::copysign(ColumnLength(m.c, m.d), m.d);
+    m = Affine{a, 0, 0, d, centre.x - a * cx, centre.y - d * cy}; // about the same centre
+    return true;
+}
+
+void Painter::DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& given, const Quad& q,
                        SDL_Color color, const SDL_Rect* solid) {
-    if (m.b != 0 || m.c != 0) {
-        PushQuad(texture, m, q, color); // turned, its edges show what is behind: blended
+    Affine m = given;
+    // Turned by less than half a pixel at its corners (a shake settling), it is copied upright;
+    // really turned or sheared, it goes in the triangle batch.
+    if ((m.b != 0 || m.c != 0) && !Upright(m, q)) {
+        PushQuad(texture, m, q, color);
         return;
     }
     // Local y points up; the top edge (y1) shows the top of the picture (v0).
@@ -848,7 +863,7 @@ void Painter::Evict() {
     // was used longest ago goes too (never what this frame used), down to three quarters of it.
     bool over = cacheBytes_ > cacheBudget_ || textCount_ > kMaxTexts;
     if (!over && frame_ % kIdleCheckFrames != 0) return;
-    const size_t held = pictureTextures_ + textCount_;
+    [[maybe_unused]] const size_t held = pictureTextures_ + textCount_; // glibc only, below
     for (auto& [name, pic] : pictures_)
         for (size_t i = pic.textures.size(); i-- > 0;)
             if (frame_ - pic.textures[i].lastUsed > kIdleFrames) DropPictureTexture(pic, i);

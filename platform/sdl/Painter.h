@@ -76,6 +76,14 @@ public:
     // quarter of a pixel from the circle.
     static int RingSegments(float radiusPx, float arcDegrees);
 
+    struct Quad {
+        float x0, y0, x1, y1; // local rectangle
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+    // Makes `m` upright, about the quad's centre, when it turns the quad by under half a pixel at
+    // its corners (a shake settling); false (and `m` unchanged) when it turns or shears it more.
+    static bool Upright(Affine& m, const Quad& q);
+
 private:
     struct PictureSource {
         std::string path; // of the SVG file; empty when missing or broken
@@ -111,10 +119,6 @@ private:
     };
     using TextBucket = std::vector<std::pair<std::string, CachedText>>;
     using TextMap = std::unordered_map<uint64_t, TextBucket>;
-    struct Quad {
-        float x0, y0, x1, y1; // local rectangle
-        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    };
 
     void DrawRoots(const Scene& scene, const GameObject* cam, float w, float h, bool overlay);
     // The matrix from an object's local space to SDL pixels (top-left origin).
