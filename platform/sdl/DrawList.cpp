@@ -37,21 +37,11 @@ bool Equal(const SDL_FRect& a, const SDL_FRect& b) {
 bool Equal(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
-bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
-SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
 }
 bool Near(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x - kMergeGap < b.x + b.w && b.x - kMergeGap < a.x + a.w && a.y - kMergeGap < b.y + b.h &&
@@ -68,8 +58,13 @@ SDL_Rect Around(float x0, float y0, float x1, float y1) {
 
 } // namespace
 
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
 void AddChangedArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
-    if (Empty(r)) return;
+    if (SDL_RectEmpty(&r)) return;
     for (size_t i = 0; i < areas.size();) {
         if (Near(areas[i], r)) {
             r = Union(r, areas[i]);
@@ -107,11 +102,13 @@ void DrawList::Begin(int w, int h) {
 }
 
 void DrawList::Add(DrawCommand& c, const SDL_Rect* clip) {
-    SDL_Rect target{0, 0, w_, h_};
+    const SDL_Rect target{0, 0, w_, h_};
+    SDL_Rect visible = target, shown;
     c.clipped = clip != nullptr;
     if (clip) c.clip = *clip;
-    c.bounds = Intersection(c.bounds, clip ? Intersection(*clip, target) : target);
-    if (Empty(c.bounds)) return; // nothing of it shows
+    if (clip && !SDL_IntersectRect(clip, &target, &visible)) return; // nothing of it shows
+    if (!SDL_IntersectRect(&c.bounds, &visible, &shown)) return;
+    c.bounds = shown;
     uint64_t h = Mix(static_cast<uint64_t>(c.kind), static_cast<uint64_t>(c.blend));
     h = Mix(h, static_cast<uint64_t>(c.flip) | (c.clipped ? 16 : 0) | (c.wholeTexture ? 32 : 0));
     h = Mix(h, (static_cast<uint64_t>(c.color.r) << 24) | (static_cast<uint64_t>(c.color.g) << 16) |
@@ -137,6 +134,7 @@ void DrawList::Add(DrawCommand& c, const SDL_Rect* clip) {
 void DrawList::Fill(const SDL_FRect& dst, SDL_Color color, const SDL_Rect* clip) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Fill;
+    c.exactUnderClip = true;
     c.color = color;
     c.dst = dst;
     c.bounds = Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
@@ -155,6 +153,12 @@ void DrawList::Copy(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color mod, co
     c.dst = dst;
     c.flip = flip;
     c.bounds = Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    // Copied texel for pixel and unflipped, a clip only cuts it; scaled or flipped, the part that
+    // shows is sampled anew.
+    int tw = c.src.w, th = c.src.h;
+    bool sized = !c.wholeTexture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0;
+    c.exactUnderClip = sized && !flip && std::fabs(dst.w - static_cast<float>(tw)) < 0.01f &&
+                       std::fabs(dst.h - static_cast<float>(th)) < 0.01f;
     Add(c, clip);
 }
 
@@ -197,12 +201,11 @@ void DrawList::Retire(const SDL_Texture* texture) {
 
 void DrawList::Run(SDL_Renderer* renderer, size_t i, const SDL_Rect* area) const {
     const DrawCommand& c = commands_[i];
-    SDL_Rect clip = c.clipped && area ? Intersection(c.clip, *area)
-                    : c.clipped       ? c.clip
-                    : area            ? *area
-                                      : SDL_Rect{};
-    if ((c.clipped || area) && Empty(clip)) return;
-    SDL_RenderSetClipRect(renderer, c.clipped || area ? &clip : nullptr);
+    const bool limited = c.clipped || area;
+    SDL_Rect clip = c.clipped ? c.clip : area ? *area : SDL_Rect{};
+    if (c.clipped && area && !SDL_IntersectRect(&c.clip, area, &clip)) return;
+    if (limited && SDL_RectEmpty(&clip)) return;
+    SDL_RenderSetClipRect(renderer, limited ? &clip : nullptr);
     switch (c.kind) {
     case DrawCommand::Kind::Fill:
         SDL_SetRenderDrawBlendMode(renderer, c.blend);
@@ -247,15 +250,6 @@ bool DrawList::CoversWithFirst(const SDL_Rect& area) const {
         return Contains(SDL_Rect{x0, y0, x1 - x0, y1 - y0}, area);
     }
     return false;
-}
-
-bool DrawList::ExactUnderClip(const DrawCommand& c) {
-    if (c.kind == DrawCommand::Kind::Fill) return true;
-    if (c.kind != DrawCommand::Kind::Copy || c.flip) return false;
-    int tw = c.src.w, th = c.src.h;
-    if (c.wholeTexture && SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th) != 0) return false;
-    return std::fabs(c.dst.w - static_cast<float>(tw)) < 0.01f &&
-           std::fabs(c.dst.h - static_cast<float>(th)) < 0.01f;
 }
 
 bool DrawList::Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const {
@@ -305,7 +299,7 @@ bool DrawList::ChangesSince(const DrawList& before, std::vector<SDL_Rect>& areas
     for (bool grew = true; grew;) {
         grew = false;
         for (const DrawCommand& c : commands_) {
-            if (ExactUnderClip(c)) continue;
+            if (c.exactUnderClip) continue;
             bool cut = std::any_of(areas.begin(), areas.end(), [&c](const SDL_Rect& a) {
                 return SDL_HasIntersection(&a, &c.bounds) && !Contains(a, c.bounds);
             });

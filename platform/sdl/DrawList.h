@@ -19,7 +19,10 @@ struct DrawCommand {
     bool clipped = false;                      // drawn only within `clip`
     bool wholeTexture = true;                  // a copy of the whole texture (`src` unused)
     bool stale = false;                        // its texture is gone: it matches nothing drawn later
-    SDL_Color color{255, 255, 255, 255};       // a fill's colour, a copy's colour and alpha modulation
+    // Drawn clipped, the same pixels as drawn whole: a fill, or a copy neither scaled nor flipped
+    // (SDL samples the part of a scaled or flipped copy that shows anew; triangles likewise).
+    bool exactUnderClip = false;
+    SDL_Color color{255, 255, 255, 255}; // a fill's colour, a copy's colour and alpha modulation
     SDL_Texture* texture = nullptr;
     SDL_Rect src{};
     SDL_FRect dst{};
@@ -59,15 +62,15 @@ public:
 private:
     void Add(DrawCommand& c, const SDL_Rect* clip);
     bool Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const;
-    // Drawn clipped, the same pixels as drawn whole (a plain copy or a fill: not a scaled or
-    // flipped copy, nor triangles, whose sampling the clip shifts).
-    static bool ExactUnderClip(const DrawCommand& c);
 
     int w_ = 0, h_ = 0;
     std::vector<DrawCommand> commands_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
+
+// Whether `inner` lies wholly within `outer`.
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner);
 
 // Adds `r` to the changed areas: merged with those it overlaps or nearly touches; past a few
 // dozen areas, the two whose union costs the fewest extra pixels are merged.

@@ -73,11 +73,6 @@ SDL_Rect SolidTexels(SDL_Surface* s) {
     return s->w > 2 && s->h > 2 ? SDL_Rect{1, 1, s->w - 2, s->h - 2} : SDL_Rect{};
 }
 
-bool Within(const SDL_Rect& inner, const SDL_Rect& outer) {
-    return inner.w > 0 && inner.h > 0 && inner.x >= outer.x && inner.y >= outer.y &&
-           inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
-}
-
 Affine Scaling(float sx, float sy, float cx, float cy) { return {sx, 0, 0, sy, cx - sx * cx, cy - sy * cy}; }
 
 float ColumnLength(float x, float y) { return std::sqrt(x * x + y * y); }
@@ -430,7 +425,7 @@ void Painter::DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& g
         if (!OnTarget(src, dst, flip, targetW_, targetH_)) return;
         whole = false;
     }
-    bool replaces = solid && color.a == 255 && Within(src, *solid);
+    bool replaces = solid && color.a == 255 && Contains(*solid, src); // src is not empty (above)
     drawn_.Copy(texture, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, color, whole ? nullptr : &src,
                 dst, flip, ClipRect());
 }
