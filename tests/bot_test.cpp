@@ -1,7 +1,6 @@
 // A seeded bot taps all over the screen through every menu and into play: the game must never
 // crash, trip the sanitizers or fail a runner command, and it must really get into the kitchen.
-#include "TestSupport.h"
-#include "app/GameApp.h"
+#include "ShippedGame.h"
 #include "app/GameHooks.h"
 #include "app/Runner.h"
 #include "platform/Random.h"
@@ -28,12 +27,7 @@ TEST(Bot, RandomTapsThroughMenusAndPlayNeverBreakTheGame) {
         script << "events\n";
 
         TempDir temp;
-        GameOptions options;
-        options.contentDir = ShippedContent();
-        options.saveDir = temp.path();
-        options.seeded = true;
-        options.seed = seed;
-        GameApp app(options);
+        GameApp app(SeededShippedGame(temp, seed));
         std::string error;
         ASSERT_TRUE(app.Start(error)) << error;
         std::ostringstream out;

@@ -1,8 +1,7 @@
 // The software renderer redraws only what changed since the frame before. Played through menus,
 // a level start, cooking, serving and a change of screen size, every frame so drawn must be the
 // same, pixel for pixel, as the frame drawn whole.
-#include "TestSupport.h"
-#include "app/GameApp.h"
+#include "ShippedGame.h"
 #include "app/GameHooks.h"
 #include "app/Runner.h"
 #include "platform/Engine.h"
@@ -10,8 +9,6 @@
 #include "platform/sdl/Painter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -74,12 +71,7 @@ TEST(PartialRedraw, EveryFrameOfPlayMatchesTheFrameDrawnWhole) {
     script << "wait 0.5\ntap DonutRaw\nwait 0.5\n";
 
     TempDir temp;
-    GameOptions options;
-    options.contentDir = ShippedContent();
-    options.saveDir = temp.path();
-    options.seeded = true;
-    options.seed = 7;
-    GameApp app(options);
+    GameApp app(SeededShippedGame(temp, 7));
     std::string error;
     ASSERT_TRUE(app.Start(error)) << error;
     Engine& engine = app.engine();
