@@ -10,24 +10,47 @@
 #include <unistd.h>
 
 namespace durable {
+
+int FileCalls::Open(const std::string& path, int flags, mode_t mode) {
+    return ::open(path.c_str(), flags, mode);
+}
+ssize_t FileCalls::Write(int fd, const char* data, size_t size) { return ::write(fd, data, size); }
+int FileCalls::Sync(int fd) { return ::fsync(fd); }
+int FileCalls::Close(int fd) { return ::close(fd); }
+int FileCalls::Rename(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str());
+}
+int FileCalls::Unlink(const std::string& path) { return ::unlink(path.c_str()); }
+
 namespace {
 std::string Reason() { return std::strerror(errno); }
 
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(FileCalls& calls, int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        ssize_t n = calls.Write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO; // nothing written and no reason given: never loop on it
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
     return true;
 }
 
+// Writes and flushes all of `data` to `fd`, then closes it (whatever happened); on a failure errno
+// tells the first one.
+bool WriteSyncClose(FileCalls& calls, int fd, const std::string& data) {
+    bool ok = WriteAll(calls, fd, data) && calls.Sync(fd) == 0;
+    int firstErrno = errno;
+    bool closed = calls.Close(fd) == 0;
+    if (!ok) errno = firstErrno;
+    return ok && closed;
+}
+
 // Creates `path` exclusively for writing; a link already there makes it fail (O_EXCL never
 // follows one).
-int CreateExclusive(const std::string& path) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+int CreateExclusive(FileCalls& calls, const std::string& path) {
+    return calls.Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 std::string Folder(const std::string& path) {
@@ -37,11 +60,13 @@ std::string Folder(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool SyncFolder(const std::string& path) {
-    int fd = ::open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool SyncFolder(FileCalls& calls, const std::string& path) {
+    int fd = calls.Open(Folder(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
+    bool ok = calls.Sync(fd) == 0;
+    int syncErrno = errno;
+    calls.Close(fd);
+    if (!ok) errno = syncErrno;
     return ok;
 }
 } // namespace
@@ -88,14 +113,19 @@ ReadOutcome ReadRegularFile(const std::string& path, size_t maxBytes, std::strin
 }
 
 bool ReplaceFile(const std::string& path, const std::string& data, std::string& error) {
+    FileCalls system;
+    return ReplaceFile(path, data, error, system);
+}
+
+bool ReplaceFile(const std::string& path, const std::string& data, std::string& error, FileCalls& calls) {
     const std::string tmp = path + ".tmp";
     int fd = -1;
     // A leftover of a killed save, or anything planted under the name, is removed (a link itself,
     // never what it points to) and the file created afresh.
     for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
-        fd = CreateExclusive(tmp);
+        fd = CreateExclusive(calls, tmp);
         if (fd < 0 && errno == EEXIST)
-            ::unlink(tmp.c_str());
+            calls.Unlink(tmp);
         else if (fd < 0)
             break;
     }
@@ -103,21 +133,17 @@ bool ReplaceFile(const std::string& path, const std::string& data, std::string& 
         error = "cannot write " + tmp + ": " + Reason();
         return false;
     }
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        errno = savedErrno;
+    if (!WriteSyncClose(calls, fd, data)) {
         error = "cannot write " + tmp + ": " + Reason();
-        ::unlink(tmp.c_str());
+        calls.Unlink(tmp);
         return false;
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (calls.Rename(tmp, path) != 0) {
         error = "cannot replace " + path + ": " + Reason();
-        ::unlink(tmp.c_str());
+        calls.Unlink(tmp);
         return false;
     }
-    if (!SyncFolder(path)) {
+    if (!SyncFolder(calls, path)) {
         error = "cannot flush the folder of " + path + ": " + Reason();
         return false;
     }
@@ -125,6 +151,11 @@ bool ReplaceFile(const std::string& path, const std::string& data, std::string& 
 }
 
 std::string KeepCopy(const std::string& path, const std::string& data, std::string& error) {
+    FileCalls system;
+    return KeepCopy(path, data, error, system);
+}
+
+std::string KeepCopy(const std::string& path, const std::string& data, std::string& error, FileCalls& calls) {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -132,13 +163,13 @@ std::string KeepCopy(const std::string& path, const std::string& data, std::stri
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
     for (int n = 1; n <= 1000; ++n) {
         std::string name = path + ".damaged-" + stamp + "-" + std::to_string(n);
-        int fd = CreateExclusive(name);
+        int fd = CreateExclusive(calls, name);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) break;
-        bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-        if (ok) return name;
-        ::unlink(name.c_str());
+        if (WriteSyncClose(calls, fd, data)) return name;
+        int writeErrno = errno;
+        calls.Unlink(name);
+        errno = writeErrno;
         break;
     }
     error = Reason();
