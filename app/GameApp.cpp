@@ -3,6 +3,7 @@
 #include "ads/MyAdsManager.h"
 #include "platform/headless/ScriptedAds.h"
 #include "save/GlobalInfo.h"
+#include "save/PlayerPrefsManager.h"
 
 GameApp::GameApp(GameOptions options) : options_(std::move(options)) { RegisterGameComponents(registry_); }
 
@@ -18,6 +19,11 @@ bool GameApp::Restart(std::string& error) {
     engine_.reset();
     ads_.reset();
     return Boot(error);
+}
+
+void GameApp::ReadStartupSettingsAgain() {
+    if (!engine_) return;
+    if (auto* prefs = engine_->scene().FindComponent<PlayerPrefsManager>()) prefs->InitValue();
 }
 
 GameApp::~GameApp() {

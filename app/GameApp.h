@@ -34,6 +34,10 @@ public:
     // Ends the application and starts it again: process-wide values start afresh and stored
     // settings come back from the file, so writes that were never saved are lost.
     bool Restart(std::string& error);
+    // Repeats the start-up load of the stored settings on the scene as it stands, for values
+    // written into the store held in memory before the first frame: the game then starts from them
+    // exactly as if the settings file had held them.
+    void ReadStartupSettingsAgain();
 
     Engine& engine() { return *engine_; }
     const GameOptions& options() const { return options_; }

@@ -118,6 +118,7 @@ void ScriptRunner::Drain() {
 }
 
 void ScriptRunner::Frame(float dt) {
+    beforeFirstFrame_ = false;
     if (beforeFrame) beforeFrame();
     app_.engine().Step(dt);
     Drain();
@@ -163,8 +164,21 @@ bool ScriptRunner::Locate(const std::string& path, float& x, float& y, std::stri
     return true;
 }
 
+namespace {
+bool WritesStoredSetting(const std::vector<std::string>& t) {
+    return t.size() == 3 && t[0] == "set" && t[1].rfind("store.", 0) == 0;
+}
+} // namespace
+
+void ScriptRunner::ReadStartupSettingsIfWritten(const std::vector<std::string>& t) {
+    if (!startupSettingsWritten_ || WritesStoredSetting(t)) return;
+    startupSettingsWritten_ = false;
+    app_.ReadStartupSettingsAgain();
+}
+
 bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::string& error) {
     const std::string& cmd = t[0];
+    ReadStartupSettingsIfWritten(t);
     Engine& e = app_.engine();
     auto args = [&](size_t lo, size_t hi, const char* usage) {
         if (t.size() - 1 < lo || t.size() - 1 > hi) return error = std::string("usage: ") + usage, false;
@@ -236,6 +250,7 @@ bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::str
     } else if (cmd == "set") {
         if (!args(2, 2, "set PATH VALUE")) return false;
         if (!SetPath(e, t[1], t[2], error)) return false;
+        if (beforeFirstFrame_ && WritesStoredSetting(t)) startupSettingsWritten_ = true;
     } else if (cmd == "expect") {
         if (!Expect(t, line, error)) return false;
     } else if (cmd == "dump") {
@@ -271,6 +286,7 @@ bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::str
         if (!args(0, 0, "restart")) return false;
         Drain();
         if (!app_.Restart(error)) return false;
+        beforeFirstFrame_ = true;
         Drain();
     } else if (cmd == "ads") {
         if (!args(1, 1, "ads COMMAND")) return false;

@@ -36,12 +36,17 @@ private:
     // The screen point (pixels from the top-left) at the centre of the object a path names, when
     // the object is active and at least partly on screen.
     bool Locate(const std::string& path, float& x, float& y, std::string& error);
+    // Stored settings written before an application start's first frame are what it starts from:
+    // the start-up load reads them again before the next command that is not such a write.
+    void ReadStartupSettingsIfWritten(const std::vector<std::string>& tokens);
 
     GameApp& app_;
     std::ostream& out_;
     float dt_ = 1.0f / 60.0f;
     std::vector<std::string> events_;
     int passed_ = 0, failed_ = 0;
+    bool beforeFirstFrame_ = true;        // no frame has run since the application (re)started
+    bool startupSettingsWritten_ = false; // a `set store.` line ran since then, not yet read
 };
 
 // Splits a script line into tokens: blanks separate, "double quotes" keep blanks, # starts a comment.

@@ -40,9 +40,11 @@ public:
     // The per-level tutorial status of the selected restaurant and level (no save).
     void SetLevelTutorialStatus(const std::string& Name, bool Value);
     bool GetLevelTutorialStatus(const std::string& Name);
-    // The start-up load. A stored value outside its meaningful range is clamped (volumes to 0..1,
-    // unlocked levels to 1..g_TotalLevels, diamonds to 0 and up) or ignored (a lock flag other than
-    // 0 or 1, a pending unlock naming no restaurant), as a reader of an older or damaged file would.
+    // The start-up load: every stored value the game reads as it starts is read here (the runner
+    // runs it again for stored settings a script writes before the first frame). A stored value outside its
+    // meaningful range is clamped (volumes to 0..1, unlocked levels to 1..g_TotalLevels, diamonds to 0 and
+    // up) or ignored (a lock flag other than 0 or 1, a pending unlock naming no restaurant), as a reader of
+    // an older or damaged file would.
     void InitValue();
 
     // The key of the selected restaurant's selected level's tutorial status ("DONUT1TutorialShown").
