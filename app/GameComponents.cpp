@@ -12,6 +12,7 @@
 #include "save/PlayerPrefsManager.h"
 #include "screens/CameraManager.h"
 #include "screens/DisplayManager.h"
+#include "screens/HudLayout.h"
 #include "screens/LevelStarsView.h"
 #include "screens/SpinAnimation.h"
 #include "screens/UIManager.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.AddManager<SoundsManager>();
     registry.AddManager<PlayerPrefsManager>();
     registry.Add<DisplayManager>();
+    registry.AddManager<HudLayout>();
     registry.AddManager<TutorialManager>();
     registry.AddManager<MyAdsManager>();
     registry.Add<Customer>();

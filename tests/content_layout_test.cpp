@@ -3,6 +3,7 @@
 // half-width of a 3:2 screen).
 #include "TestSupport.h"
 #include "app/GameApp.h"
+#include "customers/CustomersManager.h"
 #include "kitchen/ResturantManager.h"
 #include "platform/View.h"
 #include "save/GlobalInfo.h"
@@ -275,5 +276,135 @@ TEST(ShippedScreens, TheTutorialsDarkLayerCoversTheWholeViewAtEveryScreenShape) 
         EXPECT_GE(p.x + r.x1, c.x + half * aspect) << s.w << "x" << s.h;
         EXPECT_LE(p.y + r.y0, c.y - half) << s.w << "x" << s.h;
         EXPECT_GE(p.y + r.y1, c.y + half) << s.w << "x" << s.h;
+    }
+}
+
+// ---- The in-play HUD at every landscape shape ----------------------------------------------------
+
+namespace {
+// From 4:3 to 21:9, with a shape in each step of the camera's zoom table.
+const Shape kLandscapes[] = {{1024, 768},  {1280, 800},  {1280, 720},  {1900, 1000},
+                             {2000, 1000}, {2080, 1000}, {2220, 1000}, {2340, 1000},
+                             {2520, 1080}, {2400, 1000}, {2600, 1040}};
+
+bool Overlap(const LocalRect& a, const LocalRect& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+std::string Describe(const LocalRect& r) {
+    return std::to_string(int(r.x0)) + "," + std::to_string(int(r.y0)) + " .. " + std::to_string(int(r.x1)) +
+           "," + std::to_string(int(r.y1));
+}
+
+// Every sprite of a customer's order cart: the bubble, what it shows, its diamond and the patience bar.
+void CartSprites(Engine& e, const Shape& s, const GameObject* o, const std::string& who,
+                 std::vector<std::pair<std::string, LocalRect>>& out) {
+    if (o->sprite) out.emplace_back(who + " " + o->name, ScreenBoundsOf(o, e.mainCamera(), s.w, s.h));
+    for (size_t i = 0; i < o->childCount(); ++i) CartSprites(e, s, o->child(i), who, out);
+}
+} // namespace
+
+TEST(ShippedScreens, TheHudCoversNoOrderNoPatienceBarAndNoOtherHudElementAtEveryLandscapeShape) {
+    for (const Shape& s : kLandscapes) {
+        const std::string shape = std::to_string(int(s.w)) + "x" + std::to_string(int(s.h));
+        SCOPED_TRACE(shape);
+        TempDir save;
+        GameOptions options;
+        options.contentDir = ShippedContent();
+        options.saveDir = save.path();
+        options.screenWidth = s.w, options.screenHeight = s.h;
+        GameApp app(options);
+        std::string error;
+        ASSERT_TRUE(app.Start(error)) << error;
+        Engine& e = app.engine();
+        Settle(e, 3.5f);
+        auto* ui = e.scene().FindComponent<UIManager>();
+        auto* rm = e.scene().FindComponent<ResturantManager>();
+        auto* cm = e.scene().FindComponent<CustomersManager>();
+        ASSERT_TRUE(ui && rm && cm && ui->m_GamePlayMenu);
+        ui->SelectRestaurant(int(EnumRestaurantNames::DONUT));
+        rm->m_selectedRestaurant->m_LevelsUnlocked = 4;
+        ui->SelectLevel(3); // against the clock: the timer shows too
+        Settle(e, 0.5f);
+        ui->SelectDialogueBoxLevelStart(int(EnumDialogueBoxes::NONE));
+        Settle(e, 0.2f);
+        ASSERT_EQ(ui->m_SelectedMenu, EnumMenus::GamePlay);
+        ASSERT_TRUE(ui->m_TxtTimerGamePlay && ui->m_TxtTimerGamePlay->parent()->activeInHierarchy());
+
+        // A customer at every order point, the order cart open.
+        std::vector<std::pair<std::string, LocalRect>> carts;
+        ASSERT_GE(cm->m_Customers.size(), cm->m_CustomersOrderPoints.size());
+        for (size_t i = 0; i < cm->m_CustomersOrderPoints.size(); ++i) {
+            Customer* c = cm->m_Customers[i];
+            c->gameObject()->localPosition = cm->m_CustomersOrderPoints[i].m_OrderPos;
+            CartSprites(e, s, c->m_OrderCartObj, "order point " + std::to_string(i), carts);
+        }
+        std::vector<std::pair<std::string, LocalRect>> hud;
+        for (size_t i = 0; i < ui->m_GamePlayMenu->childCount(); ++i) {
+            const GameObject* o = ui->m_GamePlayMenu->child(i);
+            if (o->activeSelf()) hud.emplace_back(o->name, ScreenBoundsOf(o, e.mainCamera(), s.w, s.h));
+        }
+        ASSERT_GE(hud.size(), 5u);
+        for (size_t i = 0; i < hud.size(); ++i) {
+            EXPECT_TRUE(Inside(hud[i].second, s)) << hud[i].first << " at " << Describe(hud[i].second);
+            for (const auto& cart : carts)
+                EXPECT_FALSE(Overlap(hud[i].second, cart.second))
+                    << hud[i].first << " at " << Describe(hud[i].second) << " covers " << cart.first << " at "
+                    << Describe(cart.second);
+            for (size_t j = i + 1; j < hud.size(); ++j)
+                EXPECT_FALSE(Overlap(hud[i].second, hud[j].second))
+                    << hud[i].first << " at " << Describe(hud[i].second) << " covers " << hud[j].first
+                    << " at " << Describe(hud[j].second);
+        }
+    }
+}
+
+namespace {
+// The screen rectangles of the pictures and buttons of a menu (not its full-screen panels).
+void MenuPictures(Engine& e, const Shape& s, const GameObject* o, std::vector<const GameObject*>& out) {
+    if (!o->activeSelf()) return;
+    if (o->sprite && !o->stretchWidth && !o->stretchHeight) out.push_back(o);
+    for (size_t i = 0; i < o->childCount(); ++i) MenuPictures(e, s, o->child(i), out);
+}
+} // namespace
+
+TEST(ShippedScreens, TheNewestRestaurantsPinBobsClearOfTheMenuButtonsAtEveryLandscapeShape) {
+    for (const Shape& s : kLandscapes) {
+        const std::string shape = std::to_string(int(s.w)) + "x" + std::to_string(int(s.h));
+        TempDir save;
+        GameOptions options;
+        options.contentDir = ShippedContent();
+        options.saveDir = save.path();
+        options.screenWidth = s.w, options.screenHeight = s.h;
+        GameApp app(options);
+        std::string error;
+        ASSERT_TRUE(app.Start(error)) << error;
+        Engine& e = app.engine();
+        Settle(e, 3.5f);
+        auto* ui = e.scene().FindComponent<UIManager>();
+        auto* rm = e.scene().FindComponent<ResturantManager>();
+        ASSERT_TRUE(ui && rm && ui->m_OpenImgForRestaurant && ui->m_ResturantSelectionMenu);
+        for (size_t newest = 0; newest < rm->m_Resturants.size(); ++newest) {
+            SCOPED_TRACE(shape + ", newest open: " + EnumName(rm->m_Resturants[newest]->m_ResturantName));
+            for (size_t i = 0; i < rm->m_Resturants.size(); ++i) rm->m_Resturants[i]->m_Islocked = i > newest;
+            ui->ShowResturantsMenu();
+            Settle(e, 0.5f);
+            std::vector<const GameObject*> pictures;
+            MenuPictures(e, s, ui->m_ResturantSelectionMenu, pictures);
+            ASSERT_FALSE(pictures.empty());
+            GameObject* pin = ui->m_OpenImgForRestaurant;
+            const Vec3 rest = pin->localPosition;
+            for (float bob : {0.0f, 0.5f, 1.0f}) { // the pin bobs up by one unit and back
+                pin->localPosition = {rest.x, bob, rest.z};
+                const LocalRect p = ScreenBoundsOf(pin, e.mainCamera(), s.w, s.h);
+                EXPECT_TRUE(Inside(p, s)) << "the pin at " << Describe(p);
+                for (const GameObject* o : pictures) {
+                    const LocalRect r = ScreenBoundsOf(o, e.mainCamera(), s.w, s.h);
+                    EXPECT_FALSE(Overlap(p, r)) << o->Path() << " at " << Describe(r) << " covers the pin at "
+                                                << Describe(p) << " (bob " << bob << ")";
+                }
+            }
+            pin->localPosition = rest;
+        }
     }
 }
