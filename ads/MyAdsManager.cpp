@@ -95,8 +95,28 @@ void MyAdsManager::RegisterEventHandlersRewardedAdVideo(RewardedAd& ad) {
     ad.OnAdImpressionRecorded = [] { Log::Info("Rewarded ad recorded an impression."); };
     ad.OnAdClicked = [] { Log::Info("Rewarded ad was clicked."); };
     ad.OnAdFullScreenContentOpened = [] { Log::Info("Rewarded ad full screen content opened."); };
-    ad.OnAdFullScreenContentClosed = [this] { RequestRewardedAdVideo(); };
-    ad.OnAdFullScreenContentFailed = [this](const AdError&) { RequestRewardedAdVideo(); };
+    ad.OnAdFullScreenContentClosed = [this] { OnVideoClosed(); };
+    ad.OnAdFullScreenContentFailed = [this](const AdError&) {
+        videoOnScreen_ = false;
+        rewardAwaitingClose_ = false;
+        RequestRewardedAdVideo();
+    };
+}
+
+void MyAdsManager::OnRewardEarned() {
+    if (videoOnScreen_)
+        rewardAwaitingClose_ = true;
+    else
+        CheckReward();
+}
+
+void MyAdsManager::OnVideoClosed() {
+    videoOnScreen_ = false;
+    if (rewardAwaitingClose_) {
+        rewardAwaitingClose_ = false;
+        CheckReward();
+    }
+    RequestRewardedAdVideo();
 }
 
 bool MyAdsManager::ShowRewardedAdVideo(bool checkIsAdLoaded) {
@@ -104,8 +124,10 @@ bool MyAdsManager::ShowRewardedAdVideo(bool checkIsAdLoaded) {
     bool canShow = rewardedAdVideo->CanShowAd();
     if (!canShow || checkIsAdLoaded) return canShow;
     Engine::Current()->events.Record("ads show");
+    videoOnScreen_ = true;
+    rewardAwaitingClose_ = false;
     rewardedAdVideo->Show([this, alive = alive_] {
-        if (*alive) CheckReward();
+        if (*alive) OnRewardEarned();
     });
     return false;
 }

@@ -1,6 +1,7 @@
 // Rewarded videos: initialises the advertising service once per run, keeps one video loaded,
-// shows it when a button asks and grants the reward the button chose once it is earned. The
-// first manager survives scene reloads; later copies remove themselves.
+// shows it when a button asks and grants the reward the button chose once it is earned and the
+// video has left the screen, so that nothing the reward resumes runs behind the video. The first
+// manager survives scene reloads; later copies remove themselves.
 #pragma once
 
 #include "platform/Ads.h"
@@ -18,7 +19,7 @@ SO_ENUM(EnumRewards, SO_ENUM_REWARDS)
 class MyAdsManager : public Component {
     SO_COMPONENT(MyAdsManager)
 public:
-    SO_OPERATIONS(ShowRewardedAdVideo, CheckReward, HasVideo)
+    SO_OPERATIONS(ShowRewardedAdVideo, CheckReward, HasVideo, VideoOnScreen)
     static MyAdsManager* instance;
     static MyAdsManager* Instance() { return instance; }
 
@@ -38,6 +39,8 @@ public:
 
     bool ShowRewardedAdVideo(bool checkIsAdLoaded);
     void CheckReward();
+    // Whether a shown video is still on screen (shown, not yet closed or failed to open).
+    bool VideoOnScreen() const { return videoOnScreen_; }
     // Whether a video is held (for the runner and tests).
     bool HasVideo() const { return rewardedAdVideo != nullptr; }
 
@@ -50,7 +53,13 @@ private:
     void OnAdsSdkInitialized();
     void RequestRewardedAdVideo();
     void RegisterEventHandlersRewardedAdVideo(RewardedAd& ad);
+    // The service reported the reward earned: granted now if the video has gone, else when it
+    // closes (a service may report either first).
+    void OnRewardEarned();
+    void OnVideoClosed();
     bool removed_ = false;
+    bool videoOnScreen_ = false;
+    bool rewardAwaitingClose_ = false;
     // Shared with the service's callbacks; false once this manager's life has ended.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
