@@ -76,8 +76,10 @@ struct UIText {
     bool bold = false;
     Align align = Align::Center;
     Color outline{0, 0, 0, 0}; // drawn when alpha > 0
+    // One line that is drawn smaller when it is wider than its rectangle (counts of any size).
+    bool shrinkToFit = false;
 
-    SO_FIELDS(text, fontSize, color, bold, align, outline)
+    SO_FIELDS(text, fontSize, color, bold, align, outline, shrinkToFit)
     const char* Check(std::string& field) const;
 };
 

@@ -364,6 +364,42 @@ TEST_F(SdlRenderTest, TextHonoursAlignmentSizeBoldAndOutline) {
     EXPECT_GT(outlined.Count(0, 0, 640, 360, yellow), 50); // the fill stays on top
 }
 
+TEST_F(SdlRenderTest, AShrinkingTextStaysInsideItsRectangleWhateverItsLength) {
+    // 300 x 150 UI units at the centre: pixels 270..370 x 155..205; 90 UI units = 30 pixels.
+    GameObject* label = Ui({0.5f, 0.5f}, {0, 0, 0}, {300, 150});
+    label->text = std::make_unique<UIText>();
+    label->text->fontSize = 90;
+    label->text->bold = true;
+    label->text->color = {1, 1, 0, 1};
+    label->text->outline = {1, 0, 0, 1};
+    auto ink = [](Rgb c) { return c.r > 180 && c.b < 90; };
+    auto height = [&](const Shot& shot) {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < 360; ++y)
+            if (shot.Count(0, y, 640, y + 1, ink) > 0) (top < 0 ? top : bottom) = y;
+        return bottom - top;
+    };
+    struct Case {
+        const char* text;
+        bool shrink, inside, fullSize;
+    };
+    for (const Case& c : std::vector<Case>{{"42", true, true, true},
+                                           {"2147483647", true, true, false},
+                                           {"2147483647", false, false, false}}) {
+        label->text->text = c.text;
+        label->text->shrinkToFit = c.shrink;
+        Shot shot = Render();
+        int outside = shot.Count(0, 0, 640, 360, ink) - shot.Count(270, 155, 370, 205, ink);
+        EXPECT_EQ(outside == 0, c.inside) << c.text << " shrink " << c.shrink << ": " << outside;
+        EXPECT_GT(shot.Count(270, 155, 370, 205, ink), 0) << c.text;
+        // A short count keeps its size; a long one gets smaller but stays readable, on one line (without
+        // shrinking it breaks into lines that spill out of the rectangle).
+        EXPECT_EQ(height(shot) >= 20 && height(shot) <= 30, c.fullSize)
+            << c.text << " shrink " << c.shrink << ": " << height(shot);
+        EXPECT_GE(height(shot), 6) << c.text;
+    }
+}
+
 TEST_F(SdlRenderTest, PressedButtonIsDrawnSmallerAndDarker) {
     // 300 UI units = 100 pixels: 270..370; pressed it shrinks to 94 pixels: 273..367.
     GameObject* button = UiRect({0.5f, 0.5f}, {0, 0, 0}, {300, 300}, Color{1, 1, 1, 1});

@@ -481,8 +481,20 @@ void Painter::DrawText(const GameObject* obj, const Affine& m, const LocalRect& 
     int align = t.align == UIText::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                 : t.align == UIText::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                   : TTF_WRAPPED_ALIGN_CENTER;
+    if (t.shrinkToFit) wrap = 0; // one line, never wrapped
     const CachedText* ct = TextTexture(t.text, t.bold, px, wrap, align, outlinePx);
     if (!ct) return;
+    if (t.shrinkToFit) {
+        // Too wide, outline included: render again at the size that fits the rectangle's width.
+        float inkW = static_cast<float>(ct->w + 2 * outlinePx) * k, roomW = r.x1 - r.x0;
+        if (inkW > roomW && roomW > 0) {
+            // Texels keep their size in UI units: fewer of them make a smaller text.
+            px = std::max(2, static_cast<int>(std::floor(static_cast<float>(px) * roomW / inkW)));
+            outlinePx = t.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * px))) : 0;
+            ct = TextTexture(t.text, t.bold, px, wrap, align, outlinePx);
+            if (!ct) return;
+        }
+    }
 
     float tw = static_cast<float>(ct->w) * k, th = static_cast<float>(ct->h) * k;
     float x0 = t.align == UIText::Align::Left    ? r.x0
