@@ -63,6 +63,10 @@ bool PlayIsRunning() {
 } // namespace
 
 void Restaurant::Start() {
+    // A dish takes the taps on the food drawn on it as well as on itself (a tall cone, a burger).
+    for (FoodContainer& dish : m_FoodContainersReady)
+        if (dish.m_ContainerImage && dish.m_ContainerImage->sprite)
+            dish.m_ContainerImage->sprite->tapsOnChildren = true;
     for (FoodContainer& dish : m_FoodContainersReady) SetDishesImagesState(dish);
     for (Cooker& cooker : m_Cookers) SetCookerState(cooker, cooker.m_CookerState);
     for (DrinkMachine& machine : m_DrinkMachines) SetDrinkMachineState(machine, machine.m_MachineState);

@@ -59,6 +59,27 @@ struct Hits {
     int worldOrder = 0;
 };
 
+// Whether an active child of `o` (or one of theirs) draws a sprite at the screen point, and the
+// highest sorting order among those that do: the food on a dish is drawn above the dish.
+bool ChildDrawnAt(const GameObject* o, const GameObject* cam, float x, float y, float w, float h,
+                  int& order) {
+    bool found = false;
+    for (size_t i = 0; i < o->childCount(); ++i) {
+        const GameObject* c = o->child(i);
+        if (!c->activeSelf() || c->markedForDestroy() || c->isUI) continue;
+        if (c->sprite && Contains(c, ToScreen(c, cam, w, h), x, y)) {
+            order = found ? std::max(order, c->sprite->sortingOrder) : c->sprite->sortingOrder;
+            found = true;
+        }
+        int below = 0;
+        if (ChildDrawnAt(c, cam, x, y, w, h, below)) {
+            order = found ? std::max(order, below) : below;
+            found = true;
+        }
+    }
+    return found;
+}
+
 void Walk(GameObject* o, const GameObject* cam, float x, float y, float w, float h, Hits& hits) {
     if (!o->activeSelf() || o->markedForDestroy()) return;
     // Outside a mask neither the masking rectangle nor anything under it is there to tap.
@@ -66,10 +87,15 @@ void Walk(GameObject* o, const GameObject* cam, float x, float y, float w, float
     if (o->isUI) {
         if (TakesUITaps(o) && Contains(o, ToScreen(o, cam, w, h), x, y)) hits.ui = o;
     } else if (o->sprite && o->sprite->collider) {
-        if (Contains(o, ToScreen(o, cam, w, h), x, y) &&
-            (!hits.world || o->sprite->sortingOrder >= hits.worldOrder)) {
+        int order = o->sprite->sortingOrder, childOrder = 0;
+        bool at = Contains(o, ToScreen(o, cam, w, h), x, y);
+        if (o->sprite->tapsOnChildren && ChildDrawnAt(o, cam, x, y, w, h, childOrder)) {
+            order = at ? std::max(order, childOrder) : childOrder;
+            at = true;
+        }
+        if (at && (!hits.world || order >= hits.worldOrder)) {
             hits.world = o;
-            hits.worldOrder = o->sprite->sortingOrder;
+            hits.worldOrder = order;
         }
     }
     for (size_t i = 0; i < o->childCount(); ++i) Walk(o->child(i), cam, x, y, w, h, hits);

@@ -53,6 +53,7 @@ struct Sprite {
     SpriteShape shape = SpriteShape::Picture;
     float ringWidth = 0.2f;      // ring thickness as a fraction of its size
     bool collider = false;       // world sprites: takes taps
+    bool tapsOnChildren = false; // a collider that also takes the taps on what its children draw
     bool raycastTarget = true;   // UI images: blocks taps to what lies below
     bool preserveAspect = false; // pictures: fit inside the rectangle keeping their own proportions
     // World backdrops: where a narrow screen (4:3, portrait) shows more than the picture, the screen
@@ -60,8 +61,8 @@ struct Sprite {
     Color fillAbove{0, 0, 0, 0};
     Color fillBelow{0, 0, 0, 0};
 
-    SO_FIELDS(picture, size, pivot, sortingOrder, color, material, shape, ringWidth, collider, raycastTarget,
-              preserveAspect, fillAbove, fillBelow)
+    SO_FIELDS(picture, size, pivot, sortingOrder, color, material, shape, ringWidth, collider, tapsOnChildren,
+              raycastTarget, preserveAspect, fillAbove, fillBelow)
     // Sorting orders are kept within 16 bits, so that layers add without overflow.
     static constexpr int kMaxSortingOrder = 32767;
     const char* Check(std::string& field) const;
