@@ -155,7 +155,7 @@ void Customer::CustomerBehaviour() {
     case EnumCustomerStates::WAITING_IDLE:
         m_WaitingTimer += dt;
         SetTimerImageScale(-1);
-        if (m_WaitingTimer > 0.5f * m_WaitingTimeMax) {
+        if (m_WaitingTimer > SadAfter()) {
             PlayAnimation("Sad");
             m_CustomerState = EnumCustomerStates::WAITING_SAD;
             Tint(m_ImgTimerSprite, Color::Red());

@@ -43,6 +43,13 @@ public:
     void CustomerBehaviour();
     bool CustomerMove(const Vec3& StartPos, const Vec3& EndPos);
     void SetTimerImageScale(float scale);
+    // The waiting time after which the customer turns sad: half of its patience.
+    float SadAfter() const { return 0.5f * m_WaitingTimeMax; }
+    // Waiting at the counter (its order open, patience running).
+    bool Waiting() const {
+        return m_CustomerState == EnumCustomerStates::WAITING_IDLE ||
+               m_CustomerState == EnumCustomerStates::WAITING_SAD;
+    }
     void CustomerDone();
     void SetWalkBackState();
     void OnLevelComplete();

@@ -354,3 +354,8 @@ void CustomersManager::OnDiamondMoveComplete() {
         .Append(Tweens::Scale(icon, {1.5f, 1.5f, 1.5f}, 0.7f).SetEase(Ease::OutElastic))
         .Append(Tweens::Scale(icon, {1, 1, 1}, 0.5f).SetEase(Ease::InOutElastic));
 }
+
+void CustomersManager::GivePatienceBackUpToSad() {
+    for (Customer* c : m_Customers)
+        if (c && c->Waiting()) c->m_WaitingTimer = std::min(c->m_WaitingTimer, c->SadAfter());
+}

@@ -21,7 +21,7 @@ class CustomersManager : public Component {
 public:
     SO_OPERATIONS(AssignIdsToCustomers, GenerateCustomer, GetNewCustomerIndex, CreateOrderToAddCustomersCart,
                   CreateTutorialOrderToAddCustomersCart, AssignVacantOrderPointToCustomer, ResetCustomer,
-                  animateOrderServedEnd, OnDiamondMoveComplete)
+                  animateOrderServedEnd, OnDiamondMoveComplete, GivePatienceBackUpToSad)
     static CustomersManager* Instance();
 
     std::vector<customerPositions> m_CustomersOrderPoints;
@@ -47,6 +47,10 @@ public:
     bool FindCustomerToServeOrder(FoodContainer& foodContainer);
     void animateOrderServedEnd();
     void OnDiamondMoveComplete();
+    // A second chance after too many walk-outs: every customer waiting at the counter gets its
+    // patience back up to where it turns sad, so that the one about to storm off does not leave
+    // at once and the next walk-out is a real one.
+    void GivePatienceBackUpToSad();
 
 private:
     // Starts the flight of an earned diamond from the customer's cart badge to the diamond icon.

@@ -50,8 +50,15 @@ std::string FailureReason(EnumDialogueBoxes why, const Level& level, int served,
         return "The " + screens::MinutesSeconds(level.m_TimeToCompleteLevel) + " ran out with " + got + ".";
     case EnumDialogueBoxes::OutOfCustomer:
         return "All " + Customers(level.m_TotalNumberofCustomersToCome) + " have come: " + got + ".";
-    case EnumDialogueBoxes::CustomerMissed:
-        return Customers(walkedOut) + " walked out, one more than allowed: " + got + ".";
+    case EnumDialogueBoxes::CustomerMissed: {
+        // Paid second chances leave the count as it was, so a later walk-out goes further over.
+        const int allowed = WalkOutsAllowed(level), over = walkedOut - allowed;
+        std::string walked = Customers(walkedOut) + " walked out";
+        if (allowed < 0) return walked + ": " + got + ".";
+        if (over == 1) return walked + ", one more than allowed: " + got + ".";
+        if (over > 1) return walked + ", " + std::to_string(over) + " more than allowed: " + got + ".";
+        return walked + ", " + std::to_string(allowed) + " may leave: " + got + ".";
+    }
     default:
         return got + ".";
     }

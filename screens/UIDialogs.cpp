@@ -2,6 +2,7 @@
 #include "screens/UIManager.h"
 
 #include "ads/MyAdsManager.h"
+#include "customers/CustomersManager.h"
 #include "customers/LevelsManager.h"
 #include "kitchen/ResturantManager.h"
 #include "save/GlobalInfo.h"
@@ -109,6 +110,8 @@ void Grant(UIManager& ui, EnumDialogueBoxes box) {
         if (lm) lm->AddMoreTimeToLevel(30);
         break;
     case EnumDialogueBoxes::CustomerMissed:
+        // The missed count stays: the next walk-out ends the level again, as the dialog says.
+        if (CustomersManager* cm = CustomersManager::Instance()) cm->GivePatienceBackUpToSad();
         ui.SelectMenu(static_cast<int>(EnumMenus::GamePlay));
         break;
     default:

@@ -67,6 +67,16 @@ TEST(LevelTexts, AFailureSaysWhyAndHowFarThePlayerGot) {
          "3 customers walked out, one more than allowed: 2 of 5 served."},
         {D::CustomerMissed, MakeLevel(T::DontMissCustomer, 4, 6, 1, 0), 0, 1,
          "1 customer walked out, one more than allowed: 0 of 4 served."},
+        // After paid second chances the count goes on past the limit.
+        {D::CustomerMissed, MakeLevel(T::DontMissCustomer, 6, 9, 2, 0), 3, 3,
+         "3 customers walked out, 2 more than allowed: 3 of 6 served."},
+        {D::CustomerMissed, MakeLevel(T::DontMissCustomer, 6, 9, 2, 0), 4, 4,
+         "4 customers walked out, 3 more than allowed: 4 of 6 served."},
+        // Opened below the limit, or on a level without one: the plain count.
+        {D::CustomerMissed, MakeLevel(T::DontMissCustomer, 5, 7, 3, 0), 1, 1,
+         "1 customer walked out, 2 may leave: 1 of 5 served."},
+        {D::CustomerMissed, MakeLevel(T::CompleteInTime, 5, 9, 0, 150), 2, 2,
+         "2 customers walked out: 2 of 5 served."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(level_texts::FailureReason(c.why, c.level, c.served, c.walkedOut), c.reason);
