@@ -21,7 +21,8 @@ std::string Summary(const LevelPlay& play) {
     std::string s = text;
     if (play.timeLimit > 0) {
         const int left = std::max(0, static_cast<int>(play.timeLimit - play.timeUsed));
-        std::snprintf(text, sizeof text, " \xC2\xB7 %d:%02d to spare", left / 60, left % 60);
+        // The time to spare gets a line of its own: the whole would not fit one line of the panel.
+        std::snprintf(text, sizeof text, "\n%d:%02d to spare", left / 60, left % 60);
         s += text;
     }
     return s;

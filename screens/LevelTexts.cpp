@@ -28,7 +28,7 @@ std::string Goal(const Level& level) {
     case enumLevelTask::CompleteInTime:
         return goal + " in " + screens::MinutesSeconds(level.m_TimeToCompleteLevel);
     case enumLevelTask::CompleteInCustomers:
-        return goal + " of the next " + std::to_string(level.m_TotalNumberofCustomersToCome);
+        return goal + " of " + std::to_string(level.m_TotalNumberofCustomersToCome);
     case enumLevelTask::DontMissCustomer: {
         const int allowed = WalkOutsAllowed(level);
         if (allowed == 0) return goal + kDot + "none may leave";

@@ -4,8 +4,10 @@
 #include "TestSupport.h"
 #include "app/GameApp.h"
 #include "customers/CustomersManager.h"
+#include "customers/LevelsManager.h"
 #include "kitchen/ResturantManager.h"
 #include "platform/View.h"
+#include "platform/sdl/Painter.h"
 #include "save/GlobalInfo.h"
 #include "screens/CameraManager.h"
 #include "screens/UIManager.h"
@@ -146,6 +148,16 @@ const Screen kScreens[] = {
     {"customer missed",
      [](UIManager& ui) { ui.SelectDialogueBoxLevelFailed(int(EnumDialogueBoxes::CustomerMissed)); }},
     {"level complete", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::LevelComplete)); }},
+    {"level complete against the clock",
+     [](UIManager& ui) {
+         // The longest summary a timed level gives: two-digit counts and minutes to spare.
+         Restaurant* r = ResturantManager::Instance()->m_selectedRestaurant;
+         r->m_SelectedLevel = &r->m_Levels[29];
+         LevelsManager* lm = LevelsManager::Instance();
+         lm->m_CustomersServed = 24, lm->m_DiamondsEarned = 22, lm->m_CustomersWalkedOut = 13;
+         lm->m_LevelTimeCounter = 30;
+         ui.SelectMenu(int(EnumMenus::LevelComplete));
+     }},
     {"level failed", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::LevelFail)); }},
     {"item received",
      [](UIManager& ui) {
@@ -407,4 +419,62 @@ TEST(ShippedScreens, TheNewestRestaurantsPinBobsClearOfTheMenuButtonsAtEveryLand
             pin->localPosition = rest;
         }
     }
+}
+
+// ---- Texts at every screen shape -----------------------------------------------------------------
+
+namespace {
+// Every text shown on the canvas fits its rectangle, measured as the painter renders and wraps it.
+void CheckTexts(Engine& e, sdl::Painter& painter, const Shape& s, const std::string& where) {
+    const GameObject* canvas = e.canvas();
+    ASSERT_NE(canvas, nullptr);
+    const float canvasScale = std::fabs(canvas->localScale.x);
+    e.scene().ForEach([&](GameObject* o) {
+        if (!o->isUI || !o->text || o->text->text.empty() || !o->activeInHierarchy()) return;
+        const LocalRect box = RectOf(o);
+        const LocalRect onScreen = ScreenBoundsOf(o, e.mainCamera(), s.w, s.h);
+        if (!(box.y1 > box.y0)) return;
+        const float pixelsPerUnit = (onScreen.y1 - onScreen.y0) / (box.y1 - box.y0);
+        const Vec2 size = painter.MeasureText(o, pixelsPerUnit, canvasScale);
+        const float slack = 1; // UI units
+        EXPECT_LE(size.x, box.x1 - box.x0 + slack)
+            << where << ": " << o->Path() << " \"" << o->text->text << "\"";
+        EXPECT_LE(size.y, box.y1 - box.y0 + slack)
+            << where << ": " << o->Path() << " \"" << o->text->text << "\" takes " << size.y << " of "
+            << box.y1 - box.y0 << " units";
+    });
+}
+} // namespace
+
+TEST(ShippedScreens, EveryTextFitsItsBoxAtEveryScreenShape) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        sdl::Painter painter(renderer, ShippedContent());
+        for (const Shape& s : kShapes) {
+            TempDir save;
+            GameOptions options;
+            options.contentDir = ShippedContent();
+            options.saveDir = save.path();
+            options.screenWidth = s.w, options.screenHeight = s.h;
+            GameApp app(options);
+            std::string error;
+            ASSERT_TRUE(app.Start(error)) << error;
+            Engine& e = app.engine();
+            Settle(e, 3.5f);
+            auto* ui = e.scene().FindComponent<UIManager>();
+            ASSERT_NE(ui, nullptr);
+            const std::string shape = std::to_string(int(s.w)) + "x" + std::to_string(int(s.h));
+            for (const Screen& screen : kScreens) {
+                screen.open(*ui);
+                Settle(e, 2.0f);
+                CheckTexts(e, painter, s, shape + " " + screen.name);
+                CloseDialogs(*ui);
+            }
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }

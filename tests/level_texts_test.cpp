@@ -35,8 +35,9 @@ TEST(LevelTexts, TheTargetSaysTheRealNumbers) {
         {MakeLevel(T::DontMissCustomer, 4, 6, 0, 0), -1, "Serve 4", "Customers who leave cost stars"},
         {MakeLevel(T::CompleteInTime, 5, 9, 3, 150), -1, "Serve 5 in 02:30",
          "Customers who leave cost stars"},
-        {MakeLevel(T::CompleteInCustomers, 3, 5, 0, 0), -1, "Serve 3 of the next 5",
-         "Customers who leave cost stars"},
+        {MakeLevel(T::CompleteInCustomers, 3, 5, 0, 0), -1, "Serve 3 of 5", "Customers who leave cost stars"},
+        // Only three to spare: the goal says how few come.
+        {MakeLevel(T::CompleteInCustomers, 4, 7, 0, 0), -1, "Serve 4 of 7", "Customers who leave cost stars"},
         {MakeLevel(T::DontBurn, 4, 6, 0, 0), -1, "Serve 4 customers", "Customers who leave cost stars"},
     };
     for (const Case& c : cases) {

@@ -394,7 +394,7 @@ TEST(LevelStars, TheRunCountsEveryWalkOutAndTheClockOfATimedLevel) {
         EXPECT_EQ(play.timeLimit, timed ? 90 : 0) << EnumName(task);
         EXPECT_EQ(play.timeUsed, timed ? 30 : 0) << EnumName(task);
         EXPECT_EQ(level_stars::Summary(play),
-                  timed ? "4 served \xC2\xB7 3 while patient \xC2\xB7 2 walked out \xC2\xB7 1:00 to spare"
+                  timed ? "4 served \xC2\xB7 3 while patient \xC2\xB7 2 walked out\n1:00 to spare"
                         : "4 served \xC2\xB7 3 while patient \xC2\xB7 2 walked out");
         s.lm->ResetLevelData();
         EXPECT_EQ(s.lm->m_CustomersWalkedOut, 0);

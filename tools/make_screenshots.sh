@@ -14,4 +14,9 @@ for shape in 1024x768 2220x1000 720x1280; do
         build/shortorder --headless --seed 7 --screen "$shape" --script "build/shape_$shape.txt" >/dev/null
     done
 done
+# Scripts made for one shape name it on their first line: "# screen WxH".
+for script in tools/screenshots/sized/*.txt; do
+    shape="$(sed -n '1s/^# screen \([0-9]*x[0-9]*\)$/\1/p' "$script")"
+    build/shortorder --headless --seed 7 --screen "${shape:-1280x720}" --script "$script" >/dev/null
+done
 ls -l docs/*.png

@@ -463,38 +463,60 @@ void Painter::DrawRing(const Sprite& s, const Affine& m, const LocalRect& r, SDL
     }
 }
 
-void Painter::DrawText(const GameObject* obj, const Affine& m, const LocalRect& r, float tint) {
-    const UIText& t = *obj->text;
-    if (t.text.empty() || t.color.a <= 0 || !(t.fontSize > 0)) return;
-    float scale = ColumnLength(m.c, m.d); // pixels per UI unit, vertically
+bool Painter::RenderingOf(const UIText& t, float scale, float canvasScale, float boxWidth,
+                          TextRendering& out) {
+    if (t.text.empty() || t.color.a <= 0 || !(t.fontSize > 0)) return false;
     float wanted = t.fontSize * scale;
-    if (wanted < 2) return;
+    if (wanted < 2) return false;
     // At the canvas scale the text is rendered at its exact size, pixel-aligned; while scaled
     // (a tween) it is rendered at a stepped size and scaled, so that tweens reuse textures.
-    bool exact = std::fabs(scale - canvasScale_) <= 0.01f * canvasScale_;
-    int px = exact ? static_cast<int>(std::lround(t.fontSize * canvasScale_))
-                   : static_cast<int>(std::ceil(std::pow(kStepBase, ScaleStep(wanted / 8)) * 8));
-    px = std::clamp(px, 2, 1024);
-    float k = t.fontSize / static_cast<float>(px); // UI units per texel
-    int wrap = std::max(0, static_cast<int>(std::floor((r.x1 - r.x0) / k)));
-    int outlinePx = t.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * px))) : 0;
-    int align = t.align == UIText::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+    out.exact = std::fabs(scale - canvasScale) <= 0.01f * canvasScale;
+    int px = out.exact ? static_cast<int>(std::lround(t.fontSize * canvasScale))
+                       : static_cast<int>(std::ceil(std::pow(kStepBase, ScaleStep(wanted / 8)) * 8));
+    out.px = std::clamp(px, 2, 1024);
+    out.unitsPerTexel = t.fontSize / static_cast<float>(out.px);
+    out.wrapPx = std::max(0, static_cast<int>(std::floor(boxWidth / out.unitsPerTexel)));
+    out.outlinePx = t.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * out.px))) : 0;
+    out.align = t.align == UIText::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                 : t.align == UIText::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                   : TTF_WRAPPED_ALIGN_CENTER;
-    if (t.shrinkToFit) wrap = 0; // one line, never wrapped
-    const CachedText* ct = TextTexture(t.text, t.bold, px, wrap, align, outlinePx);
-    if (!ct) return;
-    if (t.shrinkToFit) {
-        // Too wide, outline included: render again at the size that fits the rectangle's width.
-        float inkW = static_cast<float>(ct->w + 2 * outlinePx) * k, roomW = r.x1 - r.x0;
-        if (inkW > roomW && roomW > 0) {
-            // Texels keep their size in UI units: fewer of them make a smaller text.
-            px = std::max(2, static_cast<int>(std::floor(static_cast<float>(px) * roomW / inkW)));
-            outlinePx = t.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * px))) : 0;
-            ct = TextTexture(t.text, t.bold, px, wrap, align, outlinePx);
-            if (!ct) return;
-        }
+    return true;
+}
+
+const Painter::CachedText* Painter::FittedText(const UIText& t, TextRendering& how, float roomW) {
+    if (t.shrinkToFit) how.wrapPx = 0; // one line, never wrapped
+    const CachedText* ct = TextTexture(t.text, t.bold, how.px, how.wrapPx, how.align, how.outlinePx);
+    if (!ct || !t.shrinkToFit) return ct;
+    // Too wide, outline included: render again at the size that fits the rectangle's width.
+    float inkW = static_cast<float>(ct->w + 2 * how.outlinePx) * how.unitsPerTexel;
+    if (inkW > roomW && roomW > 0) {
+        // Texels keep their size in UI units: fewer of them make a smaller text.
+        how.px = std::max(2, static_cast<int>(std::floor(static_cast<float>(how.px) * roomW / inkW)));
+        how.outlinePx =
+            t.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * how.px))) : 0;
+        ct = TextTexture(t.text, t.bold, how.px, how.wrapPx, how.align, how.outlinePx);
     }
+    return ct;
+}
+
+Vec2 Painter::MeasureText(const GameObject* obj, float pixelsPerUnit, float canvasScale) {
+    TextRendering how;
+    if (!obj || !obj->text) return {0, 0};
+    const LocalRect r = RectOf(obj);
+    if (!RenderingOf(*obj->text, pixelsPerUnit, canvasScale, r.x1 - r.x0, how)) return {0, 0};
+    const CachedText* ct = FittedText(*obj->text, how, r.x1 - r.x0);
+    if (!ct) return {0, 0};
+    return {static_cast<float>(ct->w) * how.unitsPerTexel, static_cast<float>(ct->h) * how.unitsPerTexel};
+}
+
+void Painter::DrawText(const GameObject* obj, const Affine& m, const LocalRect& r, float tint) {
+    const UIText& t = *obj->text;
+    TextRendering how;
+    if (!RenderingOf(t, ColumnLength(m.c, m.d), canvasScale_, r.x1 - r.x0, how)) return;
+    const bool exact = how.exact;
+    const float k = how.unitsPerTexel; // UI units per texel
+    const CachedText* ct = FittedText(t, how, r.x1 - r.x0);
+    if (!ct) return;
 
     float tw = static_cast<float>(ct->w) * k, th = static_cast<float>(ct->h) * k;
     float x0 = t.align == UIText::Align::Left    ? r.x0

@@ -76,6 +76,11 @@ public:
     // quarter of a pixel from the circle.
     static int RingSegments(float radiusPx, float arcDegrees);
 
+    // The size, in its own UI units, of what a UI text shows when drawn at `pixelsPerUnit` screen
+    // pixels per UI unit on a canvas of `canvasScale`: rendered and wrapped at its rectangle's width
+    // exactly as drawing does. {0, 0} when it shows nothing.
+    Vec2 MeasureText(const GameObject* obj, float pixelsPerUnit, float canvasScale);
+
     struct Quad {
         float x0, y0, x1, y1; // local rectangle
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -141,6 +146,14 @@ private:
     const SDL_Rect* ClipRect() const { return clip_.on ? &clip_.rect : nullptr; }
     void DrawRing(const Sprite& s, const Affine& m, const LocalRect& r, SDL_Color color);
     void DrawText(const GameObject* obj, const Affine& m, const LocalRect& r, float tint);
+    // How a text is rendered at `scale` pixels per UI unit on a canvas of `canvasScale`.
+    struct TextRendering {
+        int px = 0, wrapPx = 0, align = 0, outlinePx = 0;
+        float unitsPerTexel = 1;
+        bool exact = false; // at the canvas scale: rendered at its exact size
+    };
+    static bool RenderingOf(const UIText& t, float scale, float canvasScale, float boxWidth,
+                            TextRendering& out);
     void PushQuad(SDL_Texture* texture, const Affine& m, const Quad& q, SDL_Color color);
     void DropPictureTexture(Picture& pic, size_t index);
     // Drops the pictures' textures used longest ago until `bytes` more fit in the budget (never one
@@ -156,6 +169,9 @@ private:
     const PictureTexture* TextureFor(Picture& pic, const std::string& name, float pixelsW, float pixelsH);
     Picture& Find(const std::string& picture);
     double BudgetLeft() const; // seconds of rasterising left in this frame
+    // The texture a text is drawn from: wrapped at its rectangle's width, or, for a text that
+    // shrinks to fit, on one line made small enough for the width (`how` gets the size used).
+    const CachedText* FittedText(const UIText& t, TextRendering& how, float roomW);
     const CachedText* TextTexture(const std::string& text, bool bold, int px, int wrapPx, int align,
                                   int outlinePx);
     TTF_Font* Font(bool bold, int px);
