@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -55,6 +57,44 @@ size_t Differences(const SDL_Surface* a, const SDL_Surface* b, int& x, int& y) {
             if ((pa[col] & 0xFFFFFF) != (pb[col] & 0xFFFFFF) && n++ == 0) x = col, y = row;
     }
     return n;
+}
+
+// A world scene of a few rectangles and pictures on a 640x360 screen. The camera sees 10 units of
+// height, 36 pixels a unit, so shapes are placed by their pixels from the top-left corner.
+class SmallScene {
+public:
+    static constexpr int kW = 640, kH = 360;
+    SmallScene() {
+        engine.screenWidth = kW, engine.screenHeight = kH;
+        GameObject* cam = engine.scene().CreateObject("Camera");
+        cam->camera = std::make_unique<Camera>();
+        cam->camera->orthographicSize = 5;
+        engine.ApplyScreen();
+    }
+    GameObject* Add(const std::string& picture, Color color, int order, float x, float y, float w, float h) {
+        GameObject* o = engine.scene().CreateObject("shape");
+        o->sprite = std::make_unique<Sprite>();
+        o->sprite->shape = picture.empty() ? SpriteShape::Rect : SpriteShape::Picture;
+        o->sprite->picture = picture;
+        o->sprite->color = color;
+        o->sprite->sortingOrder = order;
+        o->localPosition = {(x + w / 2 - kW / 2.0f) / 36, (kH / 2.0f - y - h / 2) / 36, 0};
+        o->sprite->size = {w / 36, h / 36};
+        return o;
+    }
+    Engine engine;
+};
+
+// Pictures of one flat colour, 100x100.
+std::string FlatPictures(const TempDir& dir) {
+    namespace fs = std::filesystem;
+    fs::path art = fs::path(dir.path()) / "art/t";
+    fs::create_directories(art);
+    for (const char* colour : {"red", "blue"})
+        std::ofstream(art / (std::string(colour) + ".svg"))
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+            << "<rect width=\"100\" height=\"100\" fill=\"" << colour << "\"/></svg>";
+    return dir.path();
 }
 
 } // namespace
@@ -174,10 +214,18 @@ TEST(PartialRedraw, ChangedAreasAreWhatCameWentOrChanged) {
         }
     }
 
-    // A texture destroyed and another made at the same address: what drew the old one is redrawn.
+    // A texture destroyed and another made in its place, at its address (textures are made until
+    // one lands there, as the allocator is wont to do): what drew the old one is redrawn.
     sdl::DrawList before, now;
     frame(before, 100, grey, false, false, grey);
-    before.Retire(tex);
+    const uintptr_t oldAddress = reinterpret_cast<uintptr_t>(tex);
+    SDL_DestroyTexture(tex);
+    auto make = [r] {
+        return SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 10, 10);
+    };
+    std::vector<SDL_Texture*> elsewhere; // kept until one lands in its place (a sanitizer never reuses)
+    for (tex = make(); reinterpret_cast<uintptr_t>(tex) != oldAddress && elsewhere.size() < 64; tex = make())
+        elsewhere.push_back(tex);
     frame(now, 100, grey, false, false, grey);
     std::vector<SDL_Rect> areas;
     EXPECT_TRUE(now.ChangesSince(before, areas));
@@ -191,6 +239,64 @@ TEST(PartialRedraw, ChangedAreasAreWhatCameWentOrChanged) {
     EXPECT_FALSE(now.ChangesSince(before, areas));
 
     SDL_DestroyTexture(tex);
+    for (SDL_Texture* t : elsewhere) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(s);
+}
+
+// Small scenes that reach the corners of redrawing only what changed: each frame drawn so must be
+// the frame drawn whole.
+TEST(PartialRedraw, SmallScenesMatchTheirFramesDrawnWhole) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    TempDir dir;
+    const std::string content = FlatPictures(dir);
+    const Color grey{0.4f, 0.4f, 0.4f, 1}, halfWhite{1, 1, 1, 0.5f};
+    struct Case {
+        const char* what;
+        size_t cacheBudget; // bytes (0: as the game has)
+        // Builds the scene and returns what changes it for frame n.
+        std::function<std::function<void(int)>(SmallScene&)> build;
+    };
+    const Case cases[] = {
+        // The red picture's texture is dropped to make room for the blue one's, which the
+        // allocator may well make at the same address: the blue one must still be drawn.
+        {"a picture evicted for another in its place under a tiny texture budget", 150000,
+         [](SmallScene& s) -> std::function<void(int)> {
+             GameObject* top = s.Add("t/red", Color{}, 0, 100, 60, 200, 150);
+             return [top](int n) { top->sprite->picture = n < 3 ? "t/red" : "t/blue"; };
+         }},
+        // The backdrop's right edge falls inside pixel 600, which it does not fill; a change beside
+        // it must still clear that pixel before the translucent square over it is drawn again.
+        {"an opaque backdrop at a fractional position", 0,
+         [grey, halfWhite](SmallScene& s) -> std::function<void(int)> {
+             s.Add("", grey, 0, 39.2f, 18, 561.6f, 324);
+             GameObject* changing = s.Add("", Color::Red(), 1, 580, 170, 19.5f, 20);
+             s.Add("", halfWhite, 2, 590, 150, 30, 60);
+             return [changing](int n) { changing->sprite->color = n % 2 ? Color::Green() : Color::Red(); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallScene scene;
+        std::function<void(int)> change = c.build(scene);
+        auto open = [&](Target& t) {
+            t.surface = SDL_CreateRGBSurfaceWithFormat(0, SmallScene::kW, SmallScene::kH, 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+            t.renderer = SDL_CreateSoftwareRenderer(t.surface);
+            t.painter = std::make_unique<sdl::Painter>(t.renderer, content);
+            t.painter->SetCacheBudget(c.cacheBudget);
+        };
+        Target partial, whole;
+        open(partial);
+        open(whole);
+        for (int n = 0; n < 6; ++n) {
+            change(n);
+            partial.Draw(scene.engine);
+            whole.painter->Invalidate();
+            whole.Draw(scene.engine);
+            int x = 0, y = 0;
+            size_t bad = Differences(partial.surface, whole.surface, x, y);
+            EXPECT_EQ(bad, 0u) << "frame " << n << ": the first at " << x << "," << y;
+        }
+    }
 }

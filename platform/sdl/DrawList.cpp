@@ -58,6 +58,17 @@ SDL_Rect Around(float x0, float y0, float x1, float y1) {
 
 } // namespace
 
+uintptr_t TextureSerial(SDL_Texture* texture) {
+    if (!texture) return 0;
+    static uintptr_t last = 0; // drawing is on the main loop only
+    uintptr_t serial = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(texture));
+    if (serial == 0) {
+        serial = ++last;
+        SDL_SetTextureUserData(texture, reinterpret_cast<void*>(serial));
+    }
+    return serial;
+}
+
 bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -113,7 +124,7 @@ void DrawList::Add(DrawCommand& c, const SDL_Rect* clip) {
     h = Mix(h, static_cast<uint64_t>(c.flip) | (c.clipped ? 16 : 0) | (c.wholeTexture ? 32 : 0));
     h = Mix(h, (static_cast<uint64_t>(c.color.r) << 24) | (static_cast<uint64_t>(c.color.g) << 16) |
                    (static_cast<uint64_t>(c.color.b) << 8) | c.color.a);
-    h = Mix(h, reinterpret_cast<uintptr_t>(c.texture));
+    h = Mix(h, c.textureSerial);
     if (!c.wholeTexture) h = Mix(h, Pack(c.src));
     h = Mix(h, (Bits(c.dst.x) << 32) | Bits(c.dst.y));
     h = Mix(h, (Bits(c.dst.w) << 32) | Bits(c.dst.h));
@@ -146,6 +157,7 @@ void DrawList::Copy(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color mod, co
     DrawCommand c;
     c.kind = DrawCommand::Kind::Copy;
     c.texture = texture;
+    c.textureSerial = TextureSerial(texture);
     c.blend = blend;
     c.color = mod;
     c.wholeTexture = src == nullptr;
@@ -168,6 +180,7 @@ void DrawList::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& ver
     DrawCommand c;
     c.kind = DrawCommand::Kind::Geometry;
     c.texture = texture;
+    c.textureSerial = TextureSerial(texture);
     // Opaque shapes (rings) replace the pixels under them: the same pixels as blending at full
     // alpha, without the renderer's intermediate surface for every blended triangle.
     bool opaque = !texture && std::all_of(vertices.begin(), vertices.end(),
@@ -192,11 +205,6 @@ void DrawList::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& ver
         vertices_.resize(keepV);
         indices_.resize(keepI);
     }
-}
-
-void DrawList::Retire(const SDL_Texture* texture) {
-    for (DrawCommand& c : commands_)
-        if (c.texture == texture) c.stale = true;
 }
 
 void DrawList::Run(SDL_Renderer* renderer, size_t i, const SDL_Rect* area) const {
@@ -253,11 +261,11 @@ bool DrawList::CoversWithFirst(const SDL_Rect& area) const {
 }
 
 bool DrawList::Same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const {
-    if (a.hash != b.hash || a.stale || b.stale || a.kind != b.kind || a.blend != b.blend ||
-        a.flip != b.flip || a.clipped != b.clipped || a.wholeTexture != b.wholeTexture ||
-        a.texture != b.texture || !Equal(a.color, b.color) || !Equal(a.dst, b.dst) ||
-        (!a.wholeTexture && !Equal(a.src, b.src)) || (a.clipped && !Equal(a.clip, b.clip)) ||
-        a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
+    if (a.hash != b.hash || a.kind != b.kind || a.blend != b.blend || a.flip != b.flip ||
+        a.clipped != b.clipped || a.wholeTexture != b.wholeTexture || a.textureSerial != b.textureSerial ||
+        !Equal(a.color, b.color) || !Equal(a.dst, b.dst) || (!a.wholeTexture && !Equal(a.src, b.src)) ||
+        (a.clipped && !Equal(a.clip, b.clip)) || a.vertexCount != b.vertexCount ||
+        a.indexCount != b.indexCount)
         return false;
     for (int i = 0; i < a.vertexCount; ++i) {
         const SDL_Vertex& u = vertices_[static_cast<size_t>(a.firstVertex + i)];

@@ -18,12 +18,12 @@ struct DrawCommand {
     int flip = 0;                              // SDL_RendererFlip of a copy
     bool clipped = false;                      // drawn only within `clip`
     bool wholeTexture = true;                  // a copy of the whole texture (`src` unused)
-    bool stale = false;                        // its texture is gone: it matches nothing drawn later
     // Drawn clipped, the same pixels as drawn whole: a fill, or a copy neither scaled nor flipped
     // (SDL samples the part of a scaled or flipped copy that shows anew; triangles likewise).
     bool exactUnderClip = false;
     SDL_Color color{255, 255, 255, 255}; // a fill's colour, a copy's colour and alpha modulation
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;      // drawn by `Run`; compared by its serial
+    uintptr_t textureSerial = 0;         // see TextureSerial (0: no texture)
     SDL_Rect src{};
     SDL_FRect dst{};
     SDL_Rect clip{};
@@ -41,10 +41,6 @@ public:
               const SDL_FRect& dst, int flip, const SDL_Rect* clip);
     void Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                   const std::vector<int>& indices, const SDL_Rect* clip);
-    // A texture about to be destroyed: the commands drawing it match nothing (a new texture may
-    // come at the same address).
-    void Retire(const SDL_Texture* texture);
-
     const std::vector<DrawCommand>& commands() const { return commands_; }
     int width() const { return w_; }
     int height() const { return h_; }
@@ -68,6 +64,11 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
+
+// A texture's serial, given the first time it is recorded and kept in its user data: a texture
+// made later has another, even at the address of one destroyed since, so a frame is compared with
+// the one before by what it drew, never by where a texture happened to live.
+uintptr_t TextureSerial(SDL_Texture* texture);
 
 // Whether `inner` lies wholly within `outer`.
 bool Contains(const SDL_Rect& outer, const SDL_Rect& inner);

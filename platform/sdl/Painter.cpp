@@ -193,7 +193,9 @@ void Painter::DrawScene(Engine& engine, float w, float h) {
     frameStartTicks_ = SDL_GetPerformanceCounter();
     fullThisFrame_ = false;
     size_t screenBytes = static_cast<size_t>(std::max(0.0f, w)) * static_cast<size_t>(std::max(0.0f, h)) * 4;
-    cacheBudget_ = std::clamp(screenBytes * kCacheScreens, kMinCacheBudget, kMaxCacheBudget);
+    cacheBudget_ = fixedCacheBudget_
+                       ? fixedCacheBudget_
+                       : std::clamp(screenBytes * kCacheScreens, kMinCacheBudget, kMaxCacheBudget);
     targetW_ = w;
     targetH_ = h;
     screenPixels_ = std::max(1.0f, std::max(0.0f, w) * std::max(0.0f, h));
@@ -758,7 +760,6 @@ void Painter::MakeRoom(size_t bytes, const Picture& keep) {
 }
 
 void Painter::DropPictureTexture(Picture& pic, size_t index) {
-    Retire(pic.textures[index].texture);
     SDL_DestroyTexture(pic.textures[index].texture);
     cacheBytes_ -= pic.textures[index].bytes;
     --pictureTextures_;
@@ -862,18 +863,10 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
     return &it->second.back().second;
 }
 
-void Painter::Retire(const SDL_Texture* texture) {
-    if (!texture) return;
-    shown_.Retire(texture);
-    drawn_.Retire(texture);
-}
-
 void Painter::DropText(TextMap::iterator it, size_t index) {
     // The text's map entry (its bucket emptied) and its key's storage are kept for the next texts.
     TextBucket& bucket = it->second;
     CachedText& t = bucket[index].second;
-    Retire(t.fill);
-    Retire(t.outline);
     SDL_DestroyTexture(t.fill);
     if (t.outline) SDL_DestroyTexture(t.outline);
     cacheBytes_ -= t.bytes;

@@ -71,6 +71,8 @@ public:
     // Past it, a picture not yet in the cache is drawn from another size of it, or from a quick
     // small rendering, until a following frame has the time to rasterise it at its size.
     void SetRasterBudget(double seconds) { rasterBudget_ = seconds; }
+    // At most this many bytes of cached textures (0: as the game draws, a few screens' worth).
+    void SetCacheBudget(size_t bytes) { fixedCacheBudget_ = bytes; }
 
     // The segments of a ring of `radiusPx` pixels over `arcDegrees`: enough that no chord strays a
     // quarter of a pixel from the circle.
@@ -141,8 +143,6 @@ private:
     // pixels, only where it differs from `shown_`. A frame is cleared to black first, unless its
     // first drawing covers it with opaque pixels (a backdrop).
     void CarryOut();
-    // A texture about to be destroyed is drawn by no later frame, whatever comes at its address.
-    void Retire(const SDL_Texture* texture);
     const SDL_Rect* ClipRect() const { return clip_.on ? &clip_.rect : nullptr; }
     void DrawRing(const Sprite& s, const Affine& m, const LocalRect& r, SDL_Color color);
     void DrawText(const GameObject* obj, const Affine& m, const LocalRect& r, float tint);
@@ -190,6 +190,7 @@ private:
     bool shownValid_ = false;         // the target shows `shown_`
     double secondsPerPixel_ = 20e-9;  // what rasterising costs, learned as pictures are rasterised
     size_t cacheBudget_ = 0;          // bytes of textures, for the screen being drawn
+    size_t fixedCacheBudget_ = 0;     // bytes of textures whatever the screen (0: none)
     float targetW_ = 0, targetH_ = 0; // pixels of what is drawn on
     float screenPixels_ = 1;          // of the screen being drawn
 
