@@ -3,12 +3,17 @@
 // from the managers' headers, so a new one that is not declared callable fails here.
 #include "TestSupport.h"
 #include "app/GameApp.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
 #include "platform/Invoke.h"
 #include "platform/Operation.h"
+#include "platform/Store.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
+#include <set>
 
 namespace {
 struct ManagerHeader {
@@ -165,27 +170,68 @@ TEST(ManagerOperations, EveryPublicOperationOfEveryManagerIsCallable) {
     EXPECT_GT(seen, 0u);
 }
 
+// The operations the scene's components declare, each under its component's type name (the first
+// component of a type is the one a call reaches).
+std::vector<std::pair<std::string, const Operation*>> DeclaredOperations(const Scene& scene) {
+    std::vector<std::pair<std::string, const Operation*>> out;
+    std::set<std::string> types;
+    scene.ForEach([&](GameObject* o) {
+        for (const auto& c : o->components())
+            if (const auto* ops = c->Operations(); ops && types.insert(c->TypeName()).second)
+                for (const Operation& op : *ops) out.emplace_back(c->TypeName(), &op);
+    });
+    return out;
+}
+
+// Whether an argument fits an operation's parameter: a bool takes 0 or 1, an enumeration (or an
+// int standing for one) only the numbers of its members, a plain int any.
+bool Fits(const Operation& op, int32_t arg) {
+    switch (op.param) {
+    case Operation::Param::None:
+        return true;
+    case Operation::Param::Bool:
+        return arg == 0 || arg == 1;
+    case Operation::Param::Int:
+    case Operation::Param::Enum:
+        return !op.enumInfo || op.enumInfo->Has(arg);
+    }
+    return false;
+}
+
 TEST(ManagerOperations, EachOperationRunsWithoutHarm) {
-    // Every callable operation, called one after another as a script would, with small and
-    // out-of-range arguments, runs without a crash or a sanitizer report (what each one does is
-    // its manager's own test).
-    for (const char* arg : {"0", "1", "-1", "99999"}) {
+    // Every declared operation, called one after another as a script would, with small and
+    // out-of-range arguments: each is called when its argument fits and refused with a message
+    // naming the argument when it does not, logs no error, leaves every manager in the scene, and
+    // the stored settings it leaves behind load back whole (what each one does is its manager's
+    // own test).
+    for (const int32_t arg : {0, 1, -1, 99999}) {
+        SCOPED_TRACE("argument " + std::to_string(arg));
         StartedGame game;
-        for (const ManagerHeader& m : kManagers) {
-            std::string body =
-                ClassBody(ReadFile(std::string(SHORTORDER_SOURCE_DIR) + "/" + m.header), m.manager);
-            for (const std::string& name : CallableDeclarations(body)) {
-                Scene& scene = game.app.engine().scene();
-                Component* c = nullptr;
-                const Operation* op = nullptr;
-                std::string error;
-                std::string target = std::string(m.manager) + "." + name;
-                if (!FindOperation(scene, target, c, op, error)) continue; // reported above
-                bool takesValue = op->param != Operation::Param::None;
-                // An enumeration refuses numbers it does not declare: that is a message, not a call.
-                CallOperation(scene, target, takesValue ? arg : "", op->takesText ? "DONUT1" : "", error);
-                game.app.engine().Step(1.0f / 60);
+        Engine& engine = game.app.engine();
+        const auto declared = DeclaredOperations(engine.scene());
+        for (const ManagerHeader& m : kManagers)
+            EXPECT_TRUE(std::any_of(declared.begin(), declared.end(),
+                                    [&m](const auto& d) { return d.first == m.manager; }))
+                << m.manager << " declares no operation";
+        for (const auto& [type, op] : declared) {
+            const std::string target = type + "." + op->name, text = op->takesText ? "DONUT1" : "";
+            const std::string value = op->param == Operation::Param::None ? "" : std::to_string(arg);
+            engine.events.Clear();
+            std::string error;
+            bool called = CallOperation(engine.scene(), target, value, text, error);
+            engine.Step(1.0f / 60);
+            EXPECT_EQ(called, Fits(*op, arg)) << target << ": " << error;
+            if (!called) {
+                EXPECT_NE(error.find(value), std::string::npos) << target << ": " << error;
             }
+            for (const std::string& line : engine.events.lines())
+                EXPECT_NE(line.rfind("log error ", 0), 0u) << target << ": " << line;
+            for (const ManagerHeader& m : kManagers)
+                EXPECT_NE(engine.scene().FindComponent(m.manager), nullptr)
+                    << target << " took " << m.manager;
         }
+        EXPECT_TRUE(engine.store->Save());
+        Store reread(game.save.path() + "/settings.json");
+        EXPECT_TRUE(reread.setAsidePath().empty()) << "the settings left behind did not load whole";
     }
 }

@@ -1,69 +1,112 @@
-// Eases against their published formulas, and the tween operations the game uses.
+// Eases against their published values and shapes, and the tween operations the game uses.
 #include "platform/Engine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
-// The published definitions, written independently of the engine's code.
-double RefOutBounce(double x) {
-    const double n1 = 7.5625, d1 = 2.75;
-    if (x < 1 / d1) return n1 * x * x;
-    if (x < 2 / d1) return n1 * (x - 1.5 / d1) * (x - 1.5 / d1) + 0.75;
-    if (x < 2.5 / d1) return n1 * (x - 2.25 / d1) * (x - 2.25 / d1) + 0.9375;
-    return n1 * (x - 2.625 / d1) * (x - 2.625 / d1) + 0.984375;
-}
-double Reference(Ease e, double x) {
-    switch (e) {
-    case Ease::Linear:
-        return x;
-    case Ease::InSine:
-        return 1 - std::cos(x * kPi / 2);
-    case Ease::OutSine:
-        return std::sin(x * kPi / 2);
-    case Ease::InOutSine:
-        return -(std::cos(kPi * x) - 1) / 2;
-    case Ease::OutCirc:
-        return std::sqrt(1 - std::pow(x - 1, 2));
-    case Ease::OutBounce:
-        return RefOutBounce(x);
-    case Ease::OutElastic:
-        return std::pow(2, -10 * x) * std::sin((x * 10 - 0.75) * (2 * kPi / 3)) + 1;
-    case Ease::InOutElastic: {
-        double c5 = 2 * kPi / 4.5;
-        return x < 0.5 ? -(std::pow(2, 20 * x - 10) * std::sin((20 * x - 11.125) * c5)) / 2
-                       : (std::pow(2, -20 * x + 10) * std::sin((20 * x - 11.125) * c5)) / 2 + 1;
-    }
-    // Our flash family with its default single flash: plain, accelerating, decelerating.
-    case Ease::Flash:
-        return x;
-    case Ease::InFlash:
-        return x * x;
-    case Ease::OutFlash:
-        return 1 - (1 - x) * (1 - x);
-    }
-    return 0;
-}
+const Ease kAllEases[] = {Ease::Linear,  Ease::InSine,    Ease::OutSine,    Ease::InOutSine,
+                          Ease::OutCirc, Ease::OutBounce, Ease::OutElastic, Ease::InOutElastic,
+                          Ease::Flash,   Ease::InFlash,   Ease::OutFlash};
 } // namespace
 
-TEST(Eases, MatchTheirFormulasAndEndpoints) {
-    const Ease all[] = {Ease::Linear,  Ease::InSine,    Ease::OutSine,    Ease::InOutSine,
-                        Ease::OutCirc, Ease::OutBounce, Ease::OutElastic, Ease::InOutElastic,
-                        Ease::Flash,   Ease::InFlash,   Ease::OutFlash};
-    for (Ease e : all) {
-        EXPECT_EQ(Evaluate(e, 0), 0) << static_cast<int>(e);
-        EXPECT_EQ(Evaluate(e, 1), 1) << static_cast<int>(e);
-        for (double x : {0.1, 0.25, 0.3636, 0.5, 0.7, 0.9})
-            EXPECT_NEAR(Evaluate(e, static_cast<float>(x)), Reference(e, x), 1e-5)
-                << static_cast<int>(e) << " at " << x;
+TEST(Eases, GiveTheirPublishedValues) {
+    // The standard curves' values from their published tables; the flash family with its single
+    // flash is plain, accelerating (quadratic in) and decelerating (quadratic out) motion.
+    struct Value {
+        Ease ease;
+        float t, value;
+    };
+    const Value values[] = {
+        {Ease::Linear, 0.3f, 0.3f},
+        {Ease::InSine, 0.25f, 0.076120f},
+        {Ease::InSine, 0.5f, 0.292893f},
+        {Ease::InSine, 0.75f, 0.617317f},
+        {Ease::OutSine, 0.25f, 0.382683f},
+        {Ease::OutSine, 0.5f, 0.707107f},
+        {Ease::OutSine, 0.9f, 0.987688f},
+        {Ease::InOutSine, 0.1f, 0.024472f},
+        {Ease::InOutSine, 0.25f, 0.146447f},
+        {Ease::InOutSine, 0.75f, 0.853553f},
+        {Ease::OutCirc, 0.1f, 0.435890f},
+        {Ease::OutCirc, 0.5f, 0.866025f},
+        {Ease::OutBounce, 0.1f, 0.075625f},
+        {Ease::OutBounce, 0.25f, 0.472656f},
+        {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::OutBounce, 0.75f, 0.972656f},
+        {Ease::OutBounce, 0.9f, 0.988125f},
+        {Ease::OutElastic, 0.1f, 1.25f},
+        {Ease::OutElastic, 0.25f, 0.911612f},
+        {Ease::OutElastic, 0.5f, 1.015625f},
+        {Ease::OutElastic, 0.9f, 0.998047f},
+        {Ease::InOutElastic, 0.1f, 0.000339f},
+        {Ease::InOutElastic, 0.25f, 0.011969f},
+        {Ease::InOutElastic, 0.75f, 0.988031f},
+        {Ease::Flash, 0.3f, 0.3f},
+        {Ease::InFlash, 0.5f, 0.25f},
+        {Ease::InFlash, 0.9f, 0.81f},
+        {Ease::OutFlash, 0.5f, 0.75f},
+        {Ease::OutFlash, 0.1f, 0.19f},
+    };
+    for (const Value& v : values)
+        EXPECT_NEAR(Evaluate(v.ease, v.t), v.value, 2e-6f) << static_cast<int>(v.ease) << " at " << v.t;
+}
+
+TEST(Eases, HaveTheirEndpointsMonotonyAndOvershoot) {
+    struct Shape {
+        Ease ease;
+        bool rises;            // never goes back
+        float lowest, highest; // over 0..1: below 0 or above 1 is an overshoot
+        int side;              // -1 never above the straight line, 1 never below it, 0 either
+        bool pointSymmetric;   // e(1 - t) = 1 - e(t)
+    };
+    const Shape shapes[] = {
+        {Ease::Linear, true, 0, 1, 0, true},
+        {Ease::InSine, true, 0, 1, -1, false},
+        {Ease::OutSine, true, 0, 1, 1, false},
+        {Ease::InOutSine, true, 0, 1, 0, true},
+        {Ease::OutCirc, true, 0, 1, 1, false},
+        {Ease::OutBounce, false, 0, 1, 0, false},
+        {Ease::OutElastic, false, 0, 1.37310f, 0, false},
+        {Ease::InOutElastic, false, -0.11835f, 1.11835f, 0, true},
+        {Ease::Flash, true, 0, 1, 0, true},
+        {Ease::InFlash, true, 0, 1, -1, false},
+        {Ease::OutFlash, true, 0, 1, 1, false},
+    };
+    ASSERT_EQ(std::size(shapes), std::size(kAllEases));
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(static_cast<int>(s.ease));
+        EXPECT_EQ(Evaluate(s.ease, 0), 0);
+        EXPECT_EQ(Evaluate(s.ease, 1), 1);
+        EXPECT_EQ(Evaluate(s.ease, -0.5f), 0); // progress outside 0..1 holds the end it passed
+        EXPECT_EQ(Evaluate(s.ease, 1.5f), 1);
+        const int steps = 4000;
+        float lowest = 0, highest = 0, previous = 0;
+        bool rises = true, above = false, below = false, symmetric = true;
+        for (int i = 0; i <= steps; ++i) {
+            float t = static_cast<float>(i) / steps, e = Evaluate(s.ease, t);
+            lowest = std::min(lowest, e), highest = std::max(highest, e);
+            rises = rises && e >= previous - 1e-6f;
+            above = above || e > t + 1e-6f;
+            below = below || e < t - 1e-6f;
+            symmetric = symmetric && std::fabs(Evaluate(s.ease, 1 - t) - (1 - e)) < 1e-5f;
+            previous = e;
+        }
+        EXPECT_EQ(rises, s.rises);
+        EXPECT_NEAR(lowest, s.lowest, 1e-4f);
+        EXPECT_NEAR(highest, s.highest, 1e-4f);
+        EXPECT_FALSE(s.side < 0 && above) << "above the straight line";
+        EXPECT_FALSE(s.side > 0 && below) << "below the straight line";
+        EXPECT_EQ(symmetric, s.pointSymmetric);
     }
-    EXPECT_GT(Evaluate(Ease::OutElastic, 0.2f), 1.0f); // overshoots
-    EXPECT_NEAR(Evaluate(Ease::OutBounce, 1 / 2.75f), 1.0f, 1e-5f);
+    // The bounce touches the target at each landing.
+    for (float landing : {1 / 2.75f, 2 / 2.75f, 2.5f / 2.75f})
+        EXPECT_NEAR(Evaluate(Ease::OutBounce, landing), 1.0f, 1e-5f) << landing;
 }
 
 struct TweenTest : ::testing::Test {
