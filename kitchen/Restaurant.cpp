@@ -323,6 +323,52 @@ bool Restaurant::GroupFullyOpen(const Upgrades& offer) const {
     }
 }
 
+namespace {
+const std::string& PictureOf(const GameObject* o) {
+    static const std::string none;
+    return o && o->sprite ? o->sprite->picture : none;
+}
+const std::string& PictureOf(const Cooker& c) { return PictureOf(c.m_ImageIdle); }
+const std::string& PictureOf(const FoodContainer& d) { return PictureOf(d.m_ContainerImage); }
+const std::string& PictureOf(const DrinkMachine& m) { return PictureOf(m.m_ImageIdle); }
+
+// The group's counts, and its first locked member (else its last member) as the next purchase.
+template <class T>
+UpgradeStanding StandingOf(const std::vector<T>& list, EnumUpgradeID group) {
+    UpgradeStanding s;
+    const T* firstLocked = nullptr;
+    const T* last = nullptr;
+    for (const T& member : list) {
+        if (member.m_UpgradeID != group) continue;
+        ++s.total;
+        if (!locks::IsLocked(member))
+            ++s.owned;
+        else if (!firstLocked)
+            firstLocked = &member;
+        last = &member;
+    }
+    const T* next = firstLocked ? firstLocked : last;
+    if (next) {
+        s.name = upgrade_standing::NameOf(*next);
+        s.picture = PictureOf(*next);
+    }
+    return s;
+}
+} // namespace
+
+UpgradeStanding Restaurant::Standing(const Upgrades& offer) const {
+    switch (offer.m_UpgradeType) {
+    case enumInputTypes::Cookers:
+        return StandingOf(m_Cookers, offer.UpgradeID);
+    case enumInputTypes::FoodContainersReady:
+        return StandingOf(m_FoodContainersReady, offer.UpgradeID);
+    case enumInputTypes::Drinks:
+        return StandingOf(m_DrinkMachines, offer.UpgradeID);
+    default:
+        return {};
+    }
+}
+
 void Restaurant::RecordLevelWon(int levelNo) {
     if (levelNo != m_LevelsUnlocked) return; // an earlier level won again opens nothing
     if (m_LevelsUnlocked < GlobalInfo::g_TotalLevels) {

@@ -5,6 +5,7 @@
 
 #include "customers/Level.h"
 #include "kitchen/KitchenTypes.h"
+#include "kitchen/UpgradeStanding.h"
 #include "platform/Component.h"
 
 #include <vector>
@@ -47,6 +48,8 @@ public:
     int UnlockNextOfGroup(const Upgrades& offer);
     // True when the offer has nothing left to buy: no member of its group is locked.
     bool GroupFullyOpen(const Upgrades& offer) const;
+    // How many of the offer's group are open of how many, and what its next purchase is.
+    UpgradeStanding Standing(const Upgrades& offer) const;
     // The won level's progress: winning the newest level opens the next one, and winning the last
     // one opens the next restaurant. Saves what changed.
     void RecordLevelWon(int levelNo);

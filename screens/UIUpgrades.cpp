@@ -17,8 +17,6 @@ void UIManager::SetUpgradeRestaurantDataInMenu() {
         UpgradeUI& row = m_UpgradeUiList[i];
         if (r && i < r->m_Upgrades.size()) {
             const Upgrades& offer = r->m_Upgrades[i];
-            if (row.ImgUpgradeItem && row.ImgUpgradeItem->sprite)
-                row.ImgUpgradeItem->sprite->picture = offer.image;
             SetText(row.Price, std::to_string(offer.Price));
             Show(row.m_PackageContetnobj);
         } else {
@@ -29,14 +27,33 @@ void UIManager::SetUpgradeRestaurantDataInMenu() {
     ShowUpgradeButtons();
 }
 
+namespace {
+// What a row sells: the next purchase's picture and name, how many of its group are owned, and
+// its price until the group is bought out.
+void ShowStanding(UpgradeUI& row, const Upgrades& offer, const UpgradeStanding& standing) {
+    GameObject* content = row.m_PackageContetnobj;
+    if (row.ImgUpgradeItem && row.ImgUpgradeItem->sprite)
+        row.ImgUpgradeItem->sprite->picture = standing.picture.empty() ? offer.image : standing.picture;
+    if (!content) return;
+    SetText(content->Find("Name"), standing.name);
+    SetText(content->Find("Owned"),
+            "Owned: " + std::to_string(standing.owned) + " of " + std::to_string(standing.total));
+    const bool forSale = !standing.BoughtOut();
+    Show(row.Price, forSale);
+    Show(content->Find("Diamond"), forSale);
+}
+} // namespace
+
 void UIManager::ShowUpgradeButtons() {
     Restaurant* r = ResturantManager::Selected();
     for (size_t i = 0; r && i < m_UpgradeUiList.size() && i < r->m_Upgrades.size(); ++i) {
+        const Upgrades& offer = r->m_Upgrades[i];
+        const UpgradeStanding standing = r->Standing(offer);
+        ShowStanding(m_UpgradeUiList[i], offer, standing);
         GameObject* content = m_UpgradeUiList[i].m_PackageContetnobj;
         GameObject* buy = content ? content->Find("Buy") : nullptr;
         if (!buy) continue;
-        const Upgrades& offer = r->m_Upgrades[i];
-        const bool full = r->GroupFullyOpen(offer);
+        const bool full = standing.BoughtOut();
         const bool affordable = GlobalInfo::g_Diamonds > offer.Price;
         SetText(buy->Find("Label"), full ? "Max" : "Buy");
         SetDimmed(buy, full || !affordable);
