@@ -30,3 +30,24 @@ WindowPlace FitWindowPlace(WindowPlace wanted, const std::vector<DesktopRect>& d
     r.y = std::clamp(r.y, on->y, on->y + on->h - r.h);
     return wanted;
 }
+
+void WindowCornerKeeper::Begin(int x, int y, double now) {
+    pending_ = true;
+    wantX_ = askX_ = x;
+    wantY_ = askY_ = y;
+    tries_ = 0;
+    until_ = now + kWatchSeconds;
+}
+
+bool WindowCornerKeeper::Moved(int x, int y, double now, int& askX, int& askY) {
+    if (!pending_) return false;
+    if (now > until_ || tries_ >= kMaxTries) return pending_ = false, false;
+    if (x == wantX_ && y == wantY_) return false; // there (a window manager may still move it)
+    if (tries_++ > 0) {
+        askX_ += wantX_ - x;
+        askY_ += wantY_ - y;
+    }
+    askX = askX_;
+    askY = askY_;
+    return true;
+}

@@ -38,3 +38,30 @@ struct WindowPlace {
 // display that holds its centre, else centred on the first; no smaller than minW x minH, no
 // larger than that display, and moved so that it lies wholly on it. Without displays, unchanged.
 WindowPlace FitWindowPlace(WindowPlace wanted, const std::vector<DesktopRect>& displays, int minW, int minH);
+
+// Keeps a restored window's client area at the corner it was left at. Window systems differ in
+// which corner a requested position names: some place the frame's corner there (the client area
+// then lands a border lower and to the right of it, and a window saved and restored that way
+// creeps at every start), some the client area's, and some change from one to the other once the
+// window is on screen. So after asking for the remembered client corner as it is shown, each move
+// the shown window reports is compared with it: the first one off asks for the corner again (the
+// window now on screen), later ones ask for a position moved by the difference. A few tries in
+// the first seconds only, so that a move of the player's later is left alone.
+class WindowCornerKeeper {
+public:
+    // The window was asked to put its client corner at (x, y) as it was shown, at `now` seconds.
+    void Begin(int x, int y, double now);
+    // The window reports that its client corner moved to (x, y) at `now`. True, with the
+    // position to ask for, when it should be moved again.
+    bool Moved(int x, int y, double now, int& askX, int& askY);
+    bool Pending() const { return pending_; }
+
+    static constexpr int kMaxTries = 3;
+    static constexpr double kWatchSeconds = 3;
+
+private:
+    bool pending_ = false;
+    int wantX_ = 0, wantY_ = 0, askX_ = 0, askY_ = 0;
+    int tries_ = 0;
+    double until_ = 0;
+};

@@ -90,6 +90,114 @@ TEST(WindowMemory, AnUnusableStoredPlaceIsNotRecalled) {
     }
 }
 
+// A window in a frame whose client area lies (1, 20) inside it. Before the window is on screen a
+// requested position places the frame's corner; once it is on screen, by kind, the client's corner
+// (a toolkit that knows the border by then), still the frame's, or always the client's (no frame).
+// Moves are reported as a toolkit does: when the real corner is not the one it assumed, which is
+// the one last asked for.
+class FakeFramedWindow {
+public:
+    enum class Asks { FrameThenClient, FrameAlways, ClientAlways };
+    explicit FakeFramedWindow(Asks asks) : asks_(asks) {}
+
+    void Ask(int x, int y) {
+        bool frame = asks_ == Asks::FrameAlways || (asks_ == Asks::FrameThenClient && !shown_);
+        bool framed = asks_ != Asks::ClientAlways;
+        client_ = {x + (frame && framed ? 1 : 0), y + (frame && framed ? 20 : 0)};
+        assumed_ = {x, y};
+        if (shown_) Report();
+    }
+    void Show() {
+        shown_ = true;
+        Report();
+    }
+    bool NextMove(std::pair<int, int>& at) {
+        if (moves_.empty()) return false;
+        at = moves_.front();
+        moves_.erase(moves_.begin());
+        return true;
+    }
+    std::pair<int, int> client() const { return client_; }
+    std::pair<int, int> reported() const { return assumed_; }
+
+private:
+    void Report() {
+        if (client_ == assumed_) return;
+        assumed_ = client_;
+        moves_.push_back(client_);
+    }
+    Asks asks_;
+    bool shown_ = false;
+    std::pair<int, int> client_, assumed_;
+    std::vector<std::pair<int, int>> moves_;
+};
+
+// One run of the window: shown where the store says, watched by the keeper (or not), and its
+// place remembered at the end as the window reports it.
+std::pair<int, int> RunWindowOnce(Store& store, FakeFramedWindow::Asks asks, bool keep) {
+    WindowPlace place;
+    EXPECT_TRUE(RecallWindowPlace(store, place));
+    FakeFramedWindow window(asks);
+    window.Ask(place.rect.x, place.rect.y);
+    window.Show();
+    WindowCornerKeeper keeper;
+    double now = 0.5;
+    if (keep) keeper.Begin(place.rect.x, place.rect.y, now);
+    std::pair<int, int> at;
+    while (window.NextMove(at)) {
+        now += 0.02;
+        int askX = 0, askY = 0;
+        if (keeper.Moved(at.first, at.second, now, askX, askY)) window.Ask(askX, askY);
+    }
+    place.rect.x = window.reported().first;
+    place.rect.y = window.reported().second;
+    RememberWindowPlace(store, place);
+    return window.client();
+}
+
+TEST(WindowCorner, ARestoredWindowStaysWhereItWasLeftWhicheverCornerItsPositionNames) {
+    using A = FakeFramedWindow::Asks;
+    struct Case {
+        const char* name;
+        A asks;
+    } cases[] = {{"frame before it is shown, client after", A::FrameThenClient},
+                 {"always the frame", A::FrameAlways},
+                 {"always the client", A::ClientAlways}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Store store;
+        RememberWindowPlace(store, {{101, 170, 1280, 720}, false});
+        for (int start = 0; start < 3; ++start) {
+            EXPECT_EQ(RunWindowOnce(store, k.asks, true), std::make_pair(101, 170)) << "start " << start;
+            EXPECT_EQ(store.GetInt("WindowX"), 101);
+            EXPECT_EQ(store.GetInt("WindowY"), 170);
+        }
+    }
+    // Left uncorrected, a framed window creeps by its border at every start.
+    Store store;
+    RememberWindowPlace(store, {{101, 170, 1280, 720}, false});
+    for (int start = 0; start < 3; ++start) RunWindowOnce(store, A::FrameThenClient, false);
+    EXPECT_EQ(store.GetInt("WindowX"), 104);
+    EXPECT_EQ(store.GetInt("WindowY"), 230);
+}
+
+TEST(WindowCorner, MovesAfterTheFirstSecondsOrTheLastTryAreThePlayers) {
+    WindowCornerKeeper keeper;
+    int x = 0, y = 0;
+    EXPECT_FALSE(keeper.Moved(5, 5, 0, x, y)); // never begun
+    keeper.Begin(100, 100, 10);
+    EXPECT_FALSE(keeper.Moved(100, 100, 10.1, x, y)); // where it was asked to be
+    EXPECT_TRUE(keeper.Moved(101, 120, 10.2, x, y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(100, 100));
+    EXPECT_TRUE(keeper.Moved(101, 120, 10.3, x, y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(99, 80));
+    EXPECT_TRUE(keeper.Moved(102, 140, 10.4, x, y));
+    EXPECT_FALSE(keeper.Moved(400, 300, 10.5, x, y)); // tries used up
+    EXPECT_FALSE(keeper.Pending());
+    keeper.Begin(100, 100, 20);
+    EXPECT_FALSE(keeper.Moved(400, 300, 20 + WindowCornerKeeper::kWatchSeconds + 0.1, x, y));
+}
+
 TEST(DisplayManager, TheSwitchFollowsAModeChangedByTheWindowsKeys) {
     TempDir dir;
     GameOptions options;

@@ -341,6 +341,8 @@ public:
                     call(events.onClose);
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     UpdateSize(engine);
+                else if (e.window.event == SDL_WINDOWEVENT_MOVED)
+                    KeepCorner(e.window.data1, e.window.data2);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
@@ -448,7 +450,10 @@ public:
             SDL_SetWindowPosition(window_, place.rect.x, place.rect.y);
             windowed_ = place.rect;
             SDL_ShowWindow(window_);
-            if (place.fullScreen) SetFullScreen(true);
+            if (place.fullScreen)
+                SetFullScreen(true);
+            else
+                corner_.Begin(place.rect.x, place.rect.y, Seconds());
         } else {
             SDL_ShowWindow(window_);
         }
@@ -461,6 +466,15 @@ public:
 
 private:
     static constexpr int kMinWidth = 480, kMinHeight = 270;
+
+    static double Seconds() { return static_cast<double>(SDL_GetTicks64()) / 1000; }
+
+    // A restored window whose client area did not land where it was asked is moved again.
+    void KeepCorner(int x, int y) {
+        int askX = 0, askY = 0;
+        if (!FullScreen() && corner_.Moved(x, y, Seconds(), askX, askY))
+            SDL_SetWindowPosition(window_, askX, askY);
+    }
 
     DesktopRect LiveRect() const {
         DesktopRect r;
@@ -509,6 +523,7 @@ private:
     std::chrono::steady_clock::time_point lastPresent_{};
     bool fingerDown_ = false;
     DesktopRect windowed_;
+    WindowCornerKeeper corner_;
     SDL_FingerID finger_ = 0;
 };
 
