@@ -1025,3 +1025,30 @@ TEST_F(SdlRenderTest, ABackdropFillsTheScreenAboveAndBelowItWithItsEdgeColours) 
     back->localRotation = {0, 0, 45};
     ExpectProbes(Render(), {{5, 2, kBlack}, {5, 357, kBlack}}, "rotated or without a colour");
 }
+
+TEST_F(SdlRenderTest, ALargeTurnedPictureIsDrawnWholeOnVeryLargeScreens) {
+    // Left half red, right half blue; 12 x 8 units turned by 10 degrees, on a screen 10 units high:
+    // about 2600 x 1700 pixels at 3840x2160 and twice that at 7680x4320, from one texture of up to
+    // 4096 texels a side.
+    GameObject* pic = WorldPicture("t/halves", 0, 0, 12, 8);
+    const float turn = 10 * 3.14159265f / 180;
+    pic->localRotation = {0, 0, 10};
+    for (int height : {2160, 4320}) {
+        engine.screenWidth = static_cast<float>(height) * 16 / 9;
+        engine.screenHeight = static_cast<float>(height);
+        const float ppu = static_cast<float>(height) / 10;
+        // Where a point of the picture (in units from its centre) lands on the screen.
+        auto at = [&](float x, float y, Rgb expected) {
+            float sx = x * std::cos(turn) - y * std::sin(turn), sy = x * std::sin(turn) + y * std::cos(turn);
+            return Probe{static_cast<int>(std::lround(engine.screenWidth / 2 + sx * ppu)),
+                         static_cast<int>(std::lround(engine.screenHeight / 2 - sy * ppu)), expected};
+        };
+        std::vector<Probe> probes;
+        for (float y : {-3.8f, -2.0f, 0.0f, 2.0f, 3.8f})
+            for (float x : {-5.8f, -3.0f, -0.3f, 0.3f, 3.0f, 5.8f})
+                probes.push_back(at(x, y, x < 0 ? kRed : kBlue));
+        for (Vec2 outside : std::vector<Vec2>{{-6.3f, 0}, {6.3f, 0}, {0, 4.3f}, {0, -4.3f}})
+            probes.push_back(at(outside.x, outside.y, kBlack));
+        ExpectProbes(Render(), probes, std::to_string(height) + " rows");
+    }
+}

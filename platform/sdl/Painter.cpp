@@ -38,6 +38,11 @@ constexpr float kSliderInset = 0.15f;  // the fill's inset inside the track, in 
 constexpr float kKnobSize = 1.6f;      // the knob's side, in track heights
 constexpr float kOutlineWidth = 0.07f; // text outline thickness, in font sizes
 constexpr float kRingStepDegrees = 2;
+// The software renderer interpolates a triangle's texture coordinates in 32-bit integers: a texel
+// coordinate times eight times the triangle's area in pixels must stay below this, or it reads
+// outside the texture (and crashes). A turned picture is drawn in pieces that keep within it.
+constexpr int64_t kTriangleTexelArea = int64_t{1} << 31;
+constexpr int kMostPiecesAlong = 128;
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -395,7 +400,7 @@ void Painter::DrawQuad(SDL_Texture* texture, int texW, int texH, const Affine& g
     // Turned by less than half a pixel at its corners (a shake settling), it is copied upright;
     // really turned or sheared, it goes in the triangle batch.
     if ((m.b != 0 || m.c != 0) && !Upright(m, q)) {
-        PushQuad(texture, m, q, color);
+        PushQuad(texture, texW, texH, m, q, color);
         return;
     }
     // Local y points up; the top edge (y1) shows the top of the picture (v0).
@@ -545,14 +550,50 @@ int Painter::Reserve(SDL_Texture* texture, size_t vertices) {
     return static_cast<int>(vertices_.size());
 }
 
-void Painter::PushQuad(SDL_Texture* texture, const Affine& m, const Quad& q, SDL_Color color) {
-    int i = Reserve(texture, 4);
-    // Local y points up; the top edge (y1) shows the top of the picture (v0).
-    vertices_.push_back({Apply(m, q.x0, q.y1), color, {q.u0, q.v0}});
-    vertices_.push_back({Apply(m, q.x1, q.y1), color, {q.u1, q.v0}});
-    vertices_.push_back({Apply(m, q.x1, q.y0), color, {q.u1, q.v1}});
-    vertices_.push_back({Apply(m, q.x0, q.y0), color, {q.u0, q.v1}});
-    indices_.insert(indices_.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+Painter::Pieces Painter::PiecesOf(const Affine& m, const Quad& q, int texW, int texH) {
+    // A piece of at most side x side pixels has triangles of at most side^2 / 2: the largest texel
+    // coordinate times 8 times that stays within half the bound.
+    int texels = std::max({texW, texH, 1});
+    float side = std::sqrt(static_cast<float>(kTriangleTexelArea / 2) / (4.0f * static_cast<float>(texels)));
+    auto along = [side](float pixels) {
+        float n = std::ceil(pixels / side);
+        return n >= 1 ? static_cast<int>(std::min(n, static_cast<float>(kMostPiecesAlong))) : 1;
+    };
+    return {along(std::fabs(q.x1 - q.x0) * ColumnLength(m.a, m.b)),
+            along(std::fabs(q.y1 - q.y0) * ColumnLength(m.c, m.d))};
+}
+
+void Painter::PushQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Quad& q,
+                       SDL_Color color) {
+    const Pieces pieces = texture ? PiecesOf(m, q, texW, texH) : Pieces{};
+    const int across = pieces.across, down = pieces.down, columns = across + 1;
+    int first = Reserve(texture, static_cast<size_t>(columns) * static_cast<size_t>(down + 1));
+    // A grid of vertices, row by row from the top: local y points up, and the top edge (y1) shows
+    // the top of the picture (v0). Neighbouring pieces share their vertices, so no seam shows.
+    for (int row = 0; row <= down; ++row) {
+        float t = static_cast<float>(row) / static_cast<float>(down);
+        float y = q.y1 + (q.y0 - q.y1) * t, v = q.v0 + (q.v1 - q.v0) * t;
+        for (int col = 0; col <= across; ++col) {
+            float s = static_cast<float>(col) / static_cast<float>(across);
+            vertices_.push_back(
+                {Apply(m, q.x0 + (q.x1 - q.x0) * s, y), color, {q.u0 + (q.u1 - q.u0) * s, v}});
+        }
+    }
+    // Pieces wholly off the target are left out.
+    for (int row = 0; row < down; ++row)
+        for (int col = 0; col < across; ++col) {
+            int tl = first + row * columns + col, tr = tl + 1, bl = tl + columns, br = bl + 1;
+            if (across * down > 1) {
+                bool left = true, right = true, above = true, below = true;
+                for (int k : {tl, tr, bl, br}) {
+                    const SDL_FPoint& p = vertices_[static_cast<size_t>(k)].position;
+                    left = left && p.x < 0, right = right && p.x > targetW_;
+                    above = above && p.y < 0, below = below && p.y > targetH_;
+                }
+                if (left || right || above || below) continue;
+            }
+            indices_.insert(indices_.end(), {tl, tr, br, tl, br, bl});
+        }
 }
 
 void Painter::Flush() {

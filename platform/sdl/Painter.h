@@ -91,6 +91,14 @@ public:
     // its corners (a shake settling); false (and `m` unchanged) when it turns or shears it more.
     static bool Upright(Affine& m, const Quad& q);
 
+    // How a turned quad of a texture of texW x texH texels is cut for the triangle batch: into
+    // across x down pieces, each small enough for the software renderer's integer arithmetic
+    // (one piece at ordinary sizes, dozens for a picture filling a 4K screen).
+    struct Pieces {
+        int across = 1, down = 1;
+    };
+    static Pieces PiecesOf(const Affine& m, const Quad& q, int texW, int texH);
+
 private:
     struct PictureSource {
         std::string path; // of the SVG file; empty when missing or broken
@@ -154,7 +162,8 @@ private:
     };
     static bool RenderingOf(const UIText& t, float scale, float canvasScale, float boxWidth,
                             TextRendering& out);
-    void PushQuad(SDL_Texture* texture, const Affine& m, const Quad& q, SDL_Color color);
+    // A turned quad in the triangle batch, in as many pieces as PiecesOf says.
+    void PushQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Quad& q, SDL_Color color);
     void DropPictureTexture(Picture& pic, size_t index);
     // Drops the pictures' textures used longest ago until `bytes` more fit in the budget (never one
     // of `keep`, nor of a picture this frame shows).
