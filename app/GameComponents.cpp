@@ -15,6 +15,7 @@
 #include "screens/HudLayout.h"
 #include "screens/LevelStarsView.h"
 #include "screens/SpinAnimation.h"
+#include "screens/TurnPrompt.h"
 #include "screens/UIManager.h"
 #include "tutorial/TutorialManager.h"
 
@@ -34,6 +35,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.AddManager<PlayerPrefsManager>();
     registry.Add<DisplayManager>();
     registry.AddManager<HudLayout>();
+    registry.AddManager<TurnPrompt>();
     registry.AddManager<TutorialManager>();
     registry.AddManager<MyAdsManager>();
     registry.Add<Customer>();

@@ -10,6 +10,7 @@
 #include "platform/sdl/Painter.h"
 #include "save/GlobalInfo.h"
 #include "screens/CameraManager.h"
+#include "screens/TurnPrompt.h"
 #include "screens/UIManager.h"
 #include "tutorial/TutorialManager.h"
 
@@ -477,4 +478,125 @@ TEST(ShippedScreens, EveryTextFitsItsBoxAtEveryScreenShape) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
+}
+
+// ---- A portrait screen ---------------------------------------------------------------------------
+
+TEST(ShippedScreens, APortraitScreenAsksToTurnOverTheKitchenAndThePausedLevelWaits) {
+    TempDir save;
+    GameOptions options;
+    options.contentDir = ShippedContent();
+    options.saveDir = save.path();
+    options.screenWidth = 720, options.screenHeight = 1280;
+    GameApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    Engine& e = app.engine();
+    // A returning player: the level's guidance is done.
+    e.store->SetInt("DONUT7TutorialShown", 1);
+    e.store->SetInt("DONUT7Introduced", 1);
+    e.RequestReload();
+    Settle(e, 3.5f);
+    auto* ui = e.scene().FindComponent<UIManager>();
+    auto* rm = e.scene().FindComponent<ResturantManager>();
+    auto* lm = e.scene().FindComponent<LevelsManager>();
+    auto* prompt = e.scene().FindComponent<TurnPrompt>();
+    ASSERT_TRUE(ui && rm && lm && prompt && prompt->m_Prompt);
+    // The menus lay out in portrait: no prompt there.
+    EXPECT_FALSE(prompt->m_Prompt->activeInHierarchy());
+    ui->SelectRestaurant(int(EnumRestaurantNames::DONUT));
+    Settle(e, 1.0f);
+    EXPECT_FALSE(prompt->m_Prompt->activeInHierarchy());
+
+    // A level against the clock: its dialog closed, it is paused at once under the prompt.
+    rm->m_selectedRestaurant->m_LevelsUnlocked = 7;
+    ui->SelectLevel(6);
+    Settle(e, 0.5f);
+    EXPECT_TRUE(prompt->m_Prompt->activeInHierarchy());
+    ui->SelectDialogueBoxLevelStart(int(EnumDialogueBoxes::NONE));
+    Settle(e, 5.0f);
+    EXPECT_EQ(ui->m_SelectedMenu, EnumMenus::Paused);
+    EXPECT_FLOAT_EQ(lm->m_LevelTimeCounter, 0);
+    EXPECT_EQ(FrontPanel(e.canvas()), prompt->m_Prompt);
+    const LocalRect cover = ScreenBoundsOf(prompt->m_Prompt, e.mainCamera(), 720, 1280);
+    EXPECT_TRUE(cover.x0 <= 0 && cover.y0 <= 0 && cover.x1 >= 720 && cover.y1 >= 1280);
+    // A tap anywhere meets the prompt, never the kitchen or the pause panel beneath it.
+    for (float y : {100.0f, 640.0f, 1200.0f})
+        EXPECT_TRUE(IsOrUnder(HitTest(e.scene(), e.mainCamera(), 360, y, 720, 1280), prompt->m_Prompt));
+
+    // Turned sideways: the prompt goes, the pause panel waits, and resuming plays on.
+    e.screenWidth = 1280, e.screenHeight = 720;
+    Settle(e, 1.0f);
+    EXPECT_FALSE(prompt->m_Prompt->activeInHierarchy());
+    EXPECT_EQ(ui->m_SelectedMenu, EnumMenus::Paused);
+    EXPECT_TRUE(ui->m_PausedMenu->activeInHierarchy());
+    ui->SelectMenu(int(EnumMenus::GamePlay));
+    Settle(e, 1.0f);
+    EXPECT_EQ(ui->m_SelectedMenu, EnumMenus::GamePlay);
+    EXPECT_GT(lm->m_LevelTimeCounter, 0.5f);
+
+    // Upright again in play: paused again under the prompt.
+    e.screenWidth = 720, e.screenHeight = 1280;
+    Settle(e, 0.5f);
+    EXPECT_TRUE(prompt->m_Prompt->activeInHierarchy());
+    EXPECT_EQ(ui->m_SelectedMenu, EnumMenus::Paused);
+}
+
+// ---- Panels over the kitchen ---------------------------------------------------------------------
+
+TEST(ShippedScreens, ThePanelsOverTheKitchenDimItWholeAtEveryLandscapeShape) {
+    const Screen kOverKitchen[] = {
+        {"paused", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::Paused)); }},
+        {"out of time",
+         [](UIManager& ui) { ui.SelectDialogueBoxLevelFailed(int(EnumDialogueBoxes::OutOfTime)); }},
+        {"level failed",
+         [](UIManager& ui) {
+             ui.SelectDialogueBoxLevelFailed(int(EnumDialogueBoxes::OutOfTime));
+             ui.OnDialogueBoxLevelFailedCloseReward(int(EnumDialogueBoxes::NONE)); // give up
+         }},
+        {"level complete", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::LevelComplete)); }},
+    };
+    for (const Shape& s : kLandscapes) {
+        for (const Screen& screen : kOverKitchen) {
+            const std::string where =
+                std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)) + " " + screen.name;
+            TempDir save;
+            GameOptions options;
+            options.contentDir = ShippedContent();
+            options.saveDir = save.path();
+            options.screenWidth = s.w, options.screenHeight = s.h;
+            GameApp app(options);
+            std::string error;
+            ASSERT_TRUE(app.Start(error)) << error;
+            Engine& e = app.engine();
+            Settle(e, 3.5f);
+            auto* ui = e.scene().FindComponent<UIManager>();
+            ASSERT_NE(ui, nullptr);
+            ui->SelectRestaurant(int(EnumRestaurantNames::DONUT));
+            ui->SelectLevel(0);
+            Settle(e, 0.5f);
+            ui->SelectDialogueBoxLevelStart(int(EnumDialogueBoxes::NONE));
+            Settle(e, 1.0f);
+            screen.open(*ui);
+            Settle(e, 1.0f);
+            const GameObject* front = FrontPanel(e.canvas());
+            ASSERT_NE(front, nullptr) << where;
+            const LocalRect r = ScreenBoundsOf(front, e.mainCamera(), s.w, s.h);
+            EXPECT_TRUE(r.x0 <= 0.5f && r.y0 <= 0.5f && r.x1 >= s.w - 0.5f && r.y1 >= s.h - 0.5f)
+                << where << ": " << front->Path() << " at " << Describe(r);
+            const Color c = front->sprite->color;
+            EXPECT_TRUE(c.r <= 0.1f && c.g <= 0.1f && c.b <= 0.1f && c.a >= 0.45f && c.a <= 0.8f)
+                << where << ": " << front->Path() << " is no dim layer";
+            // Nothing of the in-play overlay is drawn over it.
+            if (ui->m_GamePlayMenu->activeInHierarchy()) {
+                const GameObject* canvas = e.canvas();
+                size_t hud = 0, panel = 0;
+                for (size_t i = 0; i < canvas->childCount(); ++i) {
+                    if (canvas->child(i) == ui->m_GamePlayMenu) hud = i;
+                    if (canvas->child(i) == front) panel = i;
+                }
+                EXPECT_LT(hud, panel) << where;
+            }
+        }
+    }
 }
