@@ -78,6 +78,11 @@ void ThinIngredients(std::vector<Ingredient>& list) {
     }
 }
 
+bool IsWaiting(const Customer* c) {
+    return c && (c->m_CustomerState == Customer::EnumCustomerStates::WAITING_IDLE ||
+                 c->m_CustomerState == Customer::EnumCustomerStates::WAITING_SAD);
+}
+
 // The first item of an order that a dish serves: same name, same length, and every ordered
 // ingredient somewhere on the dish. Served (emptied) items never match. -1 when none does.
 int MatchingItem(const Order& order, const FoodItem& dish) {
@@ -237,22 +242,35 @@ void CustomersManager::ResetCustomer(int customerIndex) {
     if (LevelsManager* lm = LevelsManager::Instance()) lm->OutOfCustomers();
 }
 
-bool CustomersManager::FindCustomerToServeOrder(FoodContainer& foodContainer) {
+Customer* CustomersManager::CustomerToServe(const FoodItem& food, int& item) const {
     // The waiting customer who has waited longest gets the dish; on equal waits the earlier one.
     Customer* winner = nullptr;
-    int item = -1;
+    item = -1;
     for (Customer* c : m_Customers) {
-        if (!c) continue;
-        if (c->m_CustomerState != Customer::EnumCustomerStates::WAITING_IDLE &&
-            c->m_CustomerState != Customer::EnumCustomerStates::WAITING_SAD)
-            continue;
-        int j = MatchingItem(c->m_Order, foodContainer.m_FoodItem);
+        if (!IsWaiting(c)) continue;
+        int j = MatchingItem(c->m_Order, food);
         if (j < 0) continue;
         if (!winner || c->m_WaitingTimer > winner->m_WaitingTimer) {
             winner = c;
             item = j;
         }
     }
+    return winner;
+}
+
+bool CustomersManager::WaitingOrderWants(EnumIngredients kind) const {
+    for (const Customer* c : m_Customers) {
+        if (!IsWaiting(c)) continue;
+        for (const FoodItem& f : c->m_Order.m_FoodItems)
+            for (const Ingredient& i : f.m_Ingredients)
+                if (i.m_Ingredient == kind) return true;
+    }
+    return false;
+}
+
+bool CustomersManager::FindCustomerToServeOrder(FoodContainer& foodContainer) {
+    int item = -1;
+    Customer* winner = CustomerToServe(foodContainer.m_FoodItem, item);
     if (!winner) return false;
 
     winner->m_Order.m_FoodItems[static_cast<size_t>(item)].m_Ingredients->clear();

@@ -21,7 +21,7 @@ class CustomersManager : public Component {
 public:
     SO_OPERATIONS(AssignIdsToCustomers, GenerateCustomer, GetNewCustomerIndex, CreateOrderToAddCustomersCart,
                   CreateTutorialOrderToAddCustomersCart, AssignVacantOrderPointToCustomer, ResetCustomer,
-                  animateOrderServedEnd, OnDiamondMoveComplete, GivePatienceBackUpToSad)
+                  animateOrderServedEnd, OnDiamondMoveComplete, GivePatienceBackUpToSad, WaitingOrderWants)
     static CustomersManager* Instance();
 
     std::vector<customerPositions> m_CustomersOrderPoints;
@@ -45,6 +45,11 @@ public:
     void AssignVacantOrderPointToCustomer(int CustomerInd);
     void ResetCustomer(int customerIndex);
     bool FindCustomerToServeOrder(FoodContainer& foodContainer);
+    // The waiting customer a dish holding this food would be served to, or nullptr; `item` is the
+    // index of the order item it serves. Changes nothing.
+    Customer* CustomerToServe(const FoodItem& food, int& item) const;
+    // True when a waiting customer's unserved order holds an ingredient of this kind.
+    bool WaitingOrderWants(EnumIngredients kind) const;
     void animateOrderServedEnd();
     void OnDiamondMoveComplete();
     // A second chance after too many walk-outs: every customer waiting at the counter gets its

@@ -12,6 +12,7 @@
 #include "screens/Dimmed.h"
 #include "screens/UIManager.h"
 #include "tutorial/Introductions.h"
+#include "tutorial/StepReadiness.h"
 
 TutorialManager* TutorialManager::Instance() { return FindManager<TutorialManager>(); }
 
@@ -19,18 +20,28 @@ namespace {
 const char* kShownName = "TutorialShown";
 const char* kIntroducedName = "Introduced";
 
-void Lift(GameObject* o, int amount, bool withChildren) {
-    if (!o) return;
-    if (o->sprite) o->sprite->sortingOrder += amount;
-    if (withChildren)
-        for (size_t i = 0; i < o->childCount(); ++i) Lift(o->child(i), amount, true);
+bool Waiting(const Customer* c) {
+    return c && (c->m_CustomerState == Customer::EnumCustomerStates::WAITING_IDLE ||
+                 c->m_CustomerState == Customer::EnumCustomerStates::WAITING_SAD);
 }
 
-// The tutorial order's customer: the first figure of the pool.
+// The customer who carries the tutorial order: the one waiting at the counter (a tutorial level
+// has one customer at a time, played by whichever figure is free), else the one walking in, else
+// the first figure of the pool.
 Customer* TutorialCustomer() {
     CustomersManager* customers = CustomersManager::Instance();
     if (!customers || customers->m_Customers.empty()) return nullptr;
+    for (Customer* c : customers->m_Customers)
+        if (Waiting(c)) return c;
+    for (Customer* c : customers->m_Customers)
+        if (c && c->m_CustomerState == Customer::EnumCustomerStates::WALKING_TOWARDS) return c;
     return customers->m_Customers[0];
+}
+
+// Stations and dishes are lifted with what they hold; a tray or a topping is one sprite.
+bool LiftsWhole(enumInputTypes type) {
+    return type == enumInputTypes::Cookers || type == enumInputTypes::FoodContainersReady ||
+           type == enumInputTypes::Drinks;
 }
 
 // A guided step that points at a sprite and waits for a tap on it.
@@ -40,11 +51,6 @@ TutorialObject PointingStep(enumInputTypes type, GameObject* sprite, std::string
     step.m_SpriteObj = step.m_ObjectToClick = sprite;
     step.m_Caption = std::move(caption);
     return step;
-}
-
-bool Waiting(const Customer* c) {
-    return c && (c->m_CustomerState == Customer::EnumCustomerStates::WAITING_IDLE ||
-                 c->m_CustomerState == Customer::EnumCustomerStates::WAITING_SAD);
 }
 } // namespace
 
@@ -75,13 +81,14 @@ enumInputTypes TutorialManager::CheckNextTutorialObjectGamplay() {
     if (!(m_CheckTutorialTimer > 0.2f)) return enumInputTypes::None;
     Level* level = LevelsManager::SelectedLevel();
     CustomersManager* customers = CustomersManager::Instance();
-    if (level && !level->m_tutorialObjects.empty()) {
-        enumInputTypes type = level->m_tutorialObjects.front().m_Type;
-        // A serve step also waits until its customer stands at the counter with the order.
-        const bool serve = type == enumInputTypes::FoodContainersReady;
-        if (type != enumInputTypes::Cookers && type != enumInputTypes::Drinks && customers &&
-            customers->m_TotalActiveCustomers >= 1 && (!serve || Waiting(TutorialCustomer())))
-            StartTutorialSpriteObject(level->m_tutorialObjects.front());
+    Restaurant* r = ResturantManager::Selected();
+    if (level && r && !level->m_tutorialObjects.empty()) {
+        const TutorialObject& step = level->m_tutorialObjects.front();
+        // A step also waits until its tap can do what it asks: a free station for the raw food,
+        // a dish for the topping, a waiting customer (whichever it is) for the dish to serve.
+        if (step.m_Type != enumInputTypes::Cookers && step.m_Type != enumInputTypes::Drinks && customers &&
+            customers->m_TotalActiveCustomers >= 1 && step_readiness::CanBeDone(*r, step))
+            StartTutorialSpriteObject(step);
     }
     m_CheckTutorialTimer = 0;
     return enumInputTypes::None;
@@ -95,9 +102,7 @@ void TutorialManager::StartTutorialSpriteObject(const TutorialObject& TO) {
     GameObject* sprite = TO.m_SpriteObj;
     m_OldSpriteObjectLayerOrder = sprite && sprite->sprite ? sprite->sprite->sortingOrder : 0;
 
-    bool whole = TO.m_Type == enumInputTypes::Cookers || TO.m_Type == enumInputTypes::FoodContainersReady ||
-                 TO.m_Type == enumInputTypes::Drinks;
-    Lift(sprite, m_TutorialLayerOrder, whole);
+    lifted_.Lift(sprite, m_TutorialLayerOrder, LiftsWhole(TO.m_Type));
 
     // The tutorial order rides in cart slot 0 of the first figure of the pool.
     GameObject* slot = nullptr;
@@ -106,7 +111,7 @@ void TutorialManager::StartTutorialSpriteObject(const TutorialObject& TO) {
         cart = first->m_OrderCartObj;
         slot = cart->child(0);
     }
-    Lift(slot, m_TutorialLayerOrder, true);
+    lifted_.Lift(slot, m_TutorialLayerOrder, true);
     ShowStepExtras(TO, cart);
 
     if (m_OrderCartCircle && slot) {
@@ -140,10 +145,8 @@ void TutorialManager::EndTutorialSpriteObject() {
     }
     handTween_.Kill();
     Level* level = LevelsManager::SelectedLevel();
-    if (level && !level->m_tutorialObjects.empty()) {
-        GameObject* sprite = level->m_tutorialObjects.front().m_SpriteObj;
-        if (sprite && sprite->sprite) sprite->sprite->sortingOrder = m_OldSpriteObjectLayerOrder;
-    }
+    // Everything the step lifted goes back, the station's food and the order with it.
+    lifted_.Restore();
     if (m_BlackBGLayer) m_BlackBGLayer->SetActive(false);
     HideStepExtras();
     if (UIManager* ui = UIManager::Instance()) ui->m_SelectedMenu = m_LastMenuOpened;
@@ -159,19 +162,13 @@ void TutorialManager::EndTutorialSpriteObject() {
 void TutorialManager::ShowStepExtras(const TutorialObject& TO, GameObject* cart) {
     // The order bubble itself stays bright with the order it holds; it goes back after the step.
     HideStepExtras();
-    if (cart && cart->sprite) {
-        liftedCart_ = cart;
-        cartOrder_ = cart->sprite->sortingOrder;
-        cart->sprite->sortingOrder += m_TutorialLayerOrder;
-    }
+    lifted_.Lift(cart, m_TutorialLayerOrder, false);
     if (m_TxtTutorialCaption && m_TxtTutorialCaption->text) m_TxtTutorialCaption->text->text = TO.m_Caption;
     if (m_TutorialCaption) m_TutorialCaption->SetActive(!TO.m_Caption.empty());
     screens::SetDimmed(m_BtnPause, true);
 }
 
 void TutorialManager::HideStepExtras() {
-    if (liftedCart_ && liftedCart_->sprite) liftedCart_->sprite->sortingOrder = cartOrder_;
-    liftedCart_ = nullptr;
     if (m_TutorialCaption) m_TutorialCaption->SetActive(false);
     screens::SetDimmed(m_BtnPause, false);
 }
@@ -239,20 +236,30 @@ void TutorialManager::PlanIntroductions() {
 
 void TutorialManager::StartIntroduction() {
     UIManager* ui = UIManager::Instance();
-    if (!ui || ui->m_SelectedMenu == EnumMenus::Tutorial || m_Introductions.empty()) return;
+    Restaurant* r = ResturantManager::Selected();
+    if (!ui || !r || ui->m_SelectedMenu == EnumMenus::Tutorial) return;
+    // What is gone from this kitchen can never be done: it is dropped, not shown.
+    m_Introductions.erase(std::remove_if(m_Introductions.begin(), m_Introductions.end(),
+                                         [](const TutorialObject& step) {
+                                             return !step.m_SpriteObj ||
+                                                    !step.m_SpriteObj->activeInHierarchy();
+                                         }),
+                          m_Introductions.end());
+    // The first introduction whose food is ordered and whose tap would act now; it goes to the
+    // front while it shows.
+    auto ready =
+        std::find_if(m_Introductions.begin(), m_Introductions.end(), [r](const TutorialObject& step) {
+            return step_readiness::CanBeDoneForAnOrder(*r, step);
+        });
+    if (ready == m_Introductions.end()) return;
+    std::rotate(m_Introductions.begin(), ready, ready + 1);
     const TutorialObject& step = m_Introductions.front();
-    GameObject* sprite = step.m_SpriteObj;
-    if (!sprite || !sprite->activeInHierarchy()) { // gone from this kitchen: nothing to show
-        m_Introductions.erase(m_Introductions.begin());
-        return;
-    }
     introShowing_ = true;
     stationShowing_ = false;
     m_LastMenuOpened = ui->m_SelectedMenu;
     ui->m_SelectedMenu = EnumMenus::Tutorial;
-    introOldOrder_ = sprite->sprite ? sprite->sprite->sortingOrder : 0;
-    if (sprite->sprite) sprite->sprite->sortingOrder += m_TutorialLayerOrder;
-    PointHandAt(sprite);
+    lifted_.Lift(step.m_SpriteObj, m_TutorialLayerOrder, LiftsWhole(step.m_Type));
+    PointHandAt(step.m_SpriteObj);
     ShowStepExtras(step, nullptr);
     if (m_OrderCartCircle) m_OrderCartCircle->SetActive(false); // no order to circle
     if (m_BlackBGLayer) m_BlackBGLayer->SetActive(true);
@@ -263,22 +270,19 @@ void TutorialManager::EndIntroduction() {
     introShowing_ = false;
     introTimer_ = 0;
     std::vector<TutorialObject>& from = stationShowing_ ? m_StationIntroductions : m_Introductions;
-    if (!from.empty()) {
-        GameObject* sprite = from.front().m_SpriteObj;
-        if (stationShowing_)
-            Lift(sprite, -m_TutorialLayerOrder, true);
-        else if (sprite && sprite->sprite)
-            sprite->sprite->sortingOrder = introOldOrder_;
-        from.erase(from.begin());
-    }
+    lifted_.Restore();
+    if (!from.empty()) from.erase(from.begin());
     stationShowing_ = false;
     if (m_BlackBGLayer) m_BlackBGLayer->SetActive(false);
     if (m_OrderCartCircle) m_OrderCartCircle->SetActive(true);
     HideStepExtras();
     if (UIManager* ui = UIManager::Instance()) ui->m_SelectedMenu = m_LastMenuOpened;
-    if (m_Introductions.empty() && m_StationIntroductions.empty())
-        if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance())
-            prefs->SetLevelTutorialStatus(kIntroducedName, true);
+    if (m_Introductions.empty() && m_StationIntroductions.empty()) MarkIntroduced();
+}
+
+void TutorialManager::MarkIntroduced() {
+    if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance())
+        prefs->SetLevelTutorialStatus(kIntroducedName, true);
 }
 
 namespace {
@@ -376,14 +380,18 @@ void TutorialManager::StartStationIntroduction() {
         GameObject* sprite = nullptr;
         if (foodFirst || !ReadyStation(*r, step.m_Type, kind, id) || !(sprite = StationSprite(*r, id)))
             continue;
-        // It points at the station that holds the food; it goes to the front while it shows.
+        // It points at the station that holds the food, once a tap there would act: a dish for the
+        // cooked food, a waiting customer for the drink. It goes to the front while it shows.
+        TutorialObject atStation = step;
+        atStation.m_SpriteObj = atStation.m_ObjectToClick = sprite;
+        if (!step_readiness::CanBeDone(*r, atStation)) continue;
         step.m_SpriteObj = step.m_ObjectToClick = sprite;
         std::rotate(m_StationIntroductions.begin(), m_StationIntroductions.begin() + static_cast<long>(i),
                     m_StationIntroductions.begin() + static_cast<long>(i) + 1);
         introShowing_ = stationShowing_ = true;
         m_LastMenuOpened = ui->m_SelectedMenu;
         ui->m_SelectedMenu = EnumMenus::Tutorial;
-        Lift(sprite, m_TutorialLayerOrder, true); // with the food it holds
+        lifted_.Lift(sprite, m_TutorialLayerOrder, true); // with the food it holds
         PointHandAt(sprite);
         ShowStepExtras(m_StationIntroductions.front(), nullptr);
         if (m_OrderCartCircle) m_OrderCartCircle->SetActive(false);

@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Tween.h"
 #include "screens/ScreenState.h"
+#include "tutorial/LiftedSprites.h"
 #include "tutorial/TutorialObject.h"
 
 #include <vector>
@@ -65,13 +66,13 @@ private:
     void StartStationIntroduction();
     void PlanStationIntroductions(Restaurant& r, const std::vector<EnumIngredients>& fresh);
     void EndIntroduction();
+    // Stores that the level's introductions were all shown.
+    void MarkIntroduced();
     void PointHandAt(GameObject* target);
 
     TweenHandle handTween_;
     bool introShowing_ = false;
     bool stationShowing_ = false; // the showing introduction is the front of the station list
     float introTimer_ = 0;
-    int introOldOrder_ = 0;
-    GameObject* liftedCart_ = nullptr;
-    int cartOrder_ = 0;
+    LiftedSprites lifted_; // what the showing step or introduction lifted above the dark layer
 };
