@@ -112,3 +112,19 @@ bool PlayerPrefsManager::GetLevelTutorialStatus(const std::string& Name) {
     std::string key = LevelTutorialKey(Name);
     return !key.empty() && Prefs().GetInt(key, 0) == 1;
 }
+
+std::string PlayerPrefsManager::RestaurantLessonKey(const std::string& Name) {
+    Restaurant* r = ResturantManager::Selected();
+    if (!r) return {};
+    return EnumName(r->m_ResturantName) + Name;
+}
+
+void PlayerPrefsManager::SetRestaurantLessonStatus(const std::string& Name, bool Value) {
+    std::string key = RestaurantLessonKey(Name);
+    if (!key.empty()) Prefs().SetInt(key, Value ? 1 : 0);
+}
+
+bool PlayerPrefsManager::GetRestaurantLessonStatus(const std::string& Name) {
+    std::string key = RestaurantLessonKey(Name);
+    return !key.empty() && Prefs().GetInt(key, 0) == 1;
+}

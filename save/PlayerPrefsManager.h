@@ -30,7 +30,8 @@ public:
     // save anything over them.
     void Awake() override;
     SO_OPERATIONS(SetPlayerPrefsData, SetKitchenUpgradePlayerPrefs, GetKitchenUpgradePlayerPrefs,
-                  SetLevelTutorialStatus, GetLevelTutorialStatus, InitValue)
+                  SetLevelTutorialStatus, GetLevelTutorialStatus, SetRestaurantLessonStatus,
+                  GetRestaurantLessonStatus, InitValue)
 
     // Writes the value(s) the member names, from memory, then saves the whole store.
     void SetPlayerPrefsData(enumPlayerPrefsData data);
@@ -40,6 +41,9 @@ public:
     // The per-level tutorial status of the selected restaurant and level (no save).
     void SetLevelTutorialStatus(const std::string& Name, bool Value);
     bool GetLevelTutorialStatus(const std::string& Name);
+    // The status of a lesson taught once per restaurant, of the selected restaurant (no save).
+    void SetRestaurantLessonStatus(const std::string& Name, bool Value);
+    bool GetRestaurantLessonStatus(const std::string& Name);
     // The start-up load: every stored value the game reads as it starts is read here (the runner
     // runs it again for stored settings a script writes before the first frame). A stored value outside its
     // meaningful range is clamped (volumes to 0..1, unlocked levels to 1..g_TotalLevels, diamonds to 0 and
@@ -49,6 +53,8 @@ public:
 
     // The key of the selected restaurant's selected level's tutorial status ("DONUT1TutorialShown").
     static std::string LevelTutorialKey(const std::string& Name);
+    // The key of a lesson of the selected restaurant ("DONUTDiscardShown").
+    static std::string RestaurantLessonKey(const std::string& Name);
 
 private:
     void GetPlayerPrefsData(enumPlayerPrefsData data);

@@ -11,6 +11,7 @@
 #include "save/PlayerPrefsManager.h"
 #include "screens/Dimmed.h"
 #include "screens/UIManager.h"
+#include "tutorial/DiscardLesson.h"
 #include "tutorial/Introductions.h"
 #include "tutorial/StepReadiness.h"
 
@@ -66,6 +67,9 @@ void TutorialManager::Update() {
     if (ui && level && ui->m_SelectedMenu == EnumMenus::GamePlay && level->m_tutorialObjects.empty() &&
         !m_StationIntroductions.empty())
         StartStationIntroduction();
+    if (ui && level && ui->m_SelectedMenu == EnumMenus::GamePlay && level->m_tutorialObjects.empty() &&
+        !discardTaught_)
+        StartDiscardLesson();
     if (!ui || !level || !ui->InPlay() || level->m_tutorialObjects.empty()) return;
     PlayerPrefsManager* prefs = PlayerPrefsManager::Instance();
     level->m_TutorialShown = prefs && prefs->GetLevelTutorialStatus(kShownName);
@@ -128,9 +132,9 @@ void TutorialManager::StartTutorialSpriteObject(const TutorialObject& TO) {
 }
 
 bool TutorialManager::MatchClickedItem(GameObject* ClickedObject) {
-    if (introShowing_) {
-        const std::vector<TutorialObject>& from = stationShowing_ ? m_StationIntroductions : m_Introductions;
-        return !from.empty() && from.front().m_ObjectToClick == ClickedObject;
+    if (showing_ != Showing::Tutorial) {
+        const TutorialObject* step = ShowingIntroduction();
+        return step && step->m_ObjectToClick == ClickedObject;
     }
     Level* level = LevelsManager::SelectedLevel();
     if (!level || level->m_tutorialObjects.empty()) return false;
@@ -139,7 +143,7 @@ bool TutorialManager::MatchClickedItem(GameObject* ClickedObject) {
 }
 
 void TutorialManager::EndTutorialSpriteObject() {
-    if (introShowing_) {
+    if (showing_ != Showing::Tutorial) {
         EndIntroduction();
         return;
     }
@@ -193,6 +197,8 @@ void TutorialManager::PlanIntroductions() {
     Restaurant* r = ResturantManager::Selected();
     Level* level = r ? r->m_SelectedLevel : nullptr;
     PlayerPrefsManager* prefs = PlayerPrefsManager::Instance();
+    // Read once here, not on every frame of play.
+    discardTaught_ = !prefs || prefs->GetRestaurantLessonStatus(discard_lesson::kStoredName);
     if (!r || !level || r->m_Levels.empty() || (prefs && prefs->GetLevelTutorialStatus(kIntroducedName)))
         return;
     const size_t n = static_cast<size_t>(level - r->m_Levels.data());
@@ -254,8 +260,13 @@ void TutorialManager::StartIntroduction() {
     if (ready == m_Introductions.end()) return;
     std::rotate(m_Introductions.begin(), ready, ready + 1);
     const TutorialObject& step = m_Introductions.front();
-    introShowing_ = true;
-    stationShowing_ = false;
+    ShowIntroduction(Showing::Food, step);
+}
+
+void TutorialManager::ShowIntroduction(Showing what, const TutorialObject& step) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    showing_ = what;
     m_LastMenuOpened = ui->m_SelectedMenu;
     ui->m_SelectedMenu = EnumMenus::Tutorial;
     lifted_.Lift(step.m_SpriteObj, m_TutorialLayerOrder, LiftsWhole(step.m_Type));
@@ -265,19 +276,53 @@ void TutorialManager::StartIntroduction() {
     if (m_BlackBGLayer) m_BlackBGLayer->SetActive(true);
 }
 
+void TutorialManager::StartDiscardLesson() {
+    UIManager* ui = UIManager::Instance();
+    Restaurant* r = ResturantManager::Selected();
+    if (!ui || !r || ui->m_SelectedMenu != EnumMenus::GamePlay) return;
+    enumInputTypes type = enumInputTypes::None;
+    EnumIngredients kind = EnumIngredients::NONE;
+    GameObject* target = discard_lesson::Target(*r, type, kind);
+    if (!target) return;
+    m_DiscardLesson = PointingStep(type, target, discard_lesson::Caption(type, kind));
+    ShowIntroduction(Showing::Discard, m_DiscardLesson);
+}
+
+const TutorialObject* TutorialManager::ShowingIntroduction() const {
+    switch (showing_) {
+    case Showing::Food:
+        return m_Introductions.empty() ? nullptr : &m_Introductions.front();
+    case Showing::Station:
+        return m_StationIntroductions.empty() ? nullptr : &m_StationIntroductions.front();
+    case Showing::Discard:
+        return &m_DiscardLesson;
+    default:
+        return nullptr;
+    }
+}
+
 void TutorialManager::EndIntroduction() {
     handTween_.Kill();
-    introShowing_ = false;
-    introTimer_ = 0;
-    std::vector<TutorialObject>& from = stationShowing_ ? m_StationIntroductions : m_Introductions;
+    const Showing ended = showing_;
+    showing_ = Showing::Tutorial;
     lifted_.Restore();
-    if (!from.empty()) from.erase(from.begin());
-    stationShowing_ = false;
+    if (ended == Showing::Discard) {
+        // Taught once per restaurant; the introductions' timing and status are not its business.
+        discardTaught_ = true;
+        if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance())
+            prefs->SetRestaurantLessonStatus(discard_lesson::kStoredName, true);
+    } else {
+        introTimer_ = 0;
+        std::vector<TutorialObject>& from =
+            ended == Showing::Station ? m_StationIntroductions : m_Introductions;
+        if (!from.empty()) from.erase(from.begin());
+    }
     if (m_BlackBGLayer) m_BlackBGLayer->SetActive(false);
     if (m_OrderCartCircle) m_OrderCartCircle->SetActive(true);
     HideStepExtras();
     if (UIManager* ui = UIManager::Instance()) ui->m_SelectedMenu = m_LastMenuOpened;
-    if (m_Introductions.empty() && m_StationIntroductions.empty()) MarkIntroduced();
+    if (ended != Showing::Discard && m_Introductions.empty() && m_StationIntroductions.empty())
+        MarkIntroduced();
 }
 
 void TutorialManager::MarkIntroduced() {
@@ -343,9 +388,8 @@ EnumIngredients KindOf(const TutorialObject& step) {
 } // namespace
 
 GameObject* TutorialManager::ShowingIntroductionTarget() const {
-    if (!introShowing_) return nullptr;
-    const std::vector<TutorialObject>& from = stationShowing_ ? m_StationIntroductions : m_Introductions;
-    return from.empty() ? nullptr : from.front().m_ObjectToClick;
+    const TutorialObject* step = ShowingIntroduction();
+    return step ? step->m_ObjectToClick : nullptr;
 }
 
 void TutorialManager::PlanStationIntroductions(Restaurant& r, const std::vector<EnumIngredients>& fresh) {
@@ -382,20 +426,14 @@ void TutorialManager::StartStationIntroduction() {
             continue;
         // It points at the station that holds the food, once a tap there would act: a dish for the
         // cooked food, a waiting customer for the drink. It goes to the front while it shows.
-        TutorialObject atStation = step;
+        TutorialObject atStation; // no caption: nothing to copy on each frame it waits
+        atStation.m_Type = step.m_Type;
         atStation.m_SpriteObj = atStation.m_ObjectToClick = sprite;
         if (!step_readiness::CanBeDone(*r, atStation)) continue;
         step.m_SpriteObj = step.m_ObjectToClick = sprite;
         std::rotate(m_StationIntroductions.begin(), m_StationIntroductions.begin() + static_cast<long>(i),
                     m_StationIntroductions.begin() + static_cast<long>(i) + 1);
-        introShowing_ = stationShowing_ = true;
-        m_LastMenuOpened = ui->m_SelectedMenu;
-        ui->m_SelectedMenu = EnumMenus::Tutorial;
-        lifted_.Lift(sprite, m_TutorialLayerOrder, true); // with the food it holds
-        PointHandAt(sprite);
-        ShowStepExtras(m_StationIntroductions.front(), nullptr);
-        if (m_OrderCartCircle) m_OrderCartCircle->SetActive(false);
-        if (m_BlackBGLayer) m_BlackBGLayer->SetActive(true);
+        ShowIntroduction(Showing::Station, m_StationIntroductions.front());
         return;
     }
 }

@@ -35,10 +35,12 @@ public:
     // The level's introductions of kinds of station it has for the first time: each is shown when
     // a station of its kind holds its food ready, pointing at that station.
     std::vector<TutorialObject> m_StationIntroductions;
+    // The lesson of throwing food away (a double tap), once per restaurant: the step last shown.
+    TutorialObject m_DiscardLesson;
 
     SO_FIELDS(m_BlackBGLayer, m_Hand, m_OrderCartCircle, m_TutorialLayerOrder, m_OldSpriteObjectLayerOrder,
               m_LastMenuOpened, m_CheckTutorialTimer, m_TutorialCaption, m_TxtTutorialCaption, m_BtnPause,
-              m_Introductions, m_StationIntroductions)
+              m_Introductions, m_StationIntroductions, m_DiscardLesson)
 
     void Update() override;
 
@@ -55,6 +57,9 @@ public:
     static constexpr float kIntroductionDelay = 1.0f; // seconds of play before each introduction
 
 private:
+    // What shows now besides the level's own tutorial steps.
+    enum class Showing { Tutorial, Food, Station, Discard };
+
     // Shows or hides what a step adds around the lifted sprite: the caption, the order bubble
     // lifted with its contents, the dimmed pause button.
     void ShowStepExtras(const TutorialObject& TO, GameObject* cart);
@@ -64,6 +69,12 @@ private:
     void StartIntroduction();
     // Shows the first station introduction whose station holds its food ready, if any.
     void StartStationIntroduction();
+    // Shows the discard lesson when food has burnt or a dish holds what nobody waiting wants.
+    void StartDiscardLesson();
+    // Shows an introduction or the lesson: freezes play, lifts the target, points, captions.
+    void ShowIntroduction(Showing what, const TutorialObject& step);
+    // The introduction or lesson showing now, if one does.
+    const TutorialObject* ShowingIntroduction() const;
     void PlanStationIntroductions(Restaurant& r, const std::vector<EnumIngredients>& fresh);
     void EndIntroduction();
     // Stores that the level's introductions were all shown.
@@ -71,8 +82,8 @@ private:
     void PointHandAt(GameObject* target);
 
     TweenHandle handTween_;
-    bool introShowing_ = false;
-    bool stationShowing_ = false; // the showing introduction is the front of the station list
+    Showing showing_ = Showing::Tutorial; // Tutorial: no introduction or lesson shows
+    bool discardTaught_ = true;           // the restaurant's discard lesson was shown once
     float introTimer_ = 0;
     LiftedSprites lifted_; // what the showing step or introduction lifted above the dark layer
 };
