@@ -56,6 +56,7 @@ bool BalancePlayer::Open(const LevelRun& run, std::string& error) {
         options.saveDir = saveDir_->path();
         options.recordEvents = false; // nobody reads the event lines of a balance run
         app_ = std::make_unique<GameApp>(options);
+        if (audio_) app_->audio = [audio = audio_] { return audio; };
         if (!app_->Start(error)) return false;
     } else if (!app_->Restart(error)) {
         return false;

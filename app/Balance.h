@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class AudioDevice;
 class GameApp;
 class TempDir;
 
@@ -54,8 +55,11 @@ public:
     // Opens the level and plays it to its end.
     bool Play(const LevelRun& run, LevelResult& result, std::string& error);
     GameApp& app() { return *app_; }
+    // The sound output of the runs from the next start on (none by default: a run is silent).
+    void SetAudio(AudioDevice* audio) { audio_ = audio; }
 
 private:
+    AudioDevice* audio_ = nullptr;
     std::string contentDir_;
     std::unique_ptr<TempDir> saveDir_;
     std::unique_ptr<GameApp> app_;

@@ -4,13 +4,13 @@
 #include "platform/Engine.h"
 #include "platform/SvgSize.h"
 #include "platform/headless/TempDir.h"
+#include "platform/mix/MixingDevice.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/synth/Synth.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -524,12 +524,14 @@ TEST(SdlUserData, IsCreatedUnderTheUsersDataFolderWithoutATrailingSlash) {
     EXPECT_TRUE(fs::is_directory(dir));
 }
 
-// Channels playing right now, and how many of them at a volume.
-int Playing() { return Mix_Playing(-1); }
-int PlayingAt(int volume) {
-    int n = 0;
-    for (int c = 0; c < Mix_AllocateChannels(-1); ++c) n += Mix_Playing(c) && Mix_Volume(c, -1) == volume;
-    return n;
+// Sounds the device plays right now (its mixer's voices), and how many of them at a volume.
+so::mix::MixingDevice* g_device = nullptr;
+int Playing() { return static_cast<int>(g_device->sounding()); }
+int PlayingAt(float volume) { return static_cast<int>(g_device->sounding(volume)); }
+// Makes the device's mixer the one Playing counts.
+void Watch(const std::unique_ptr<AudioDevice>& audio) {
+    g_device = dynamic_cast<so::mix::MixingDevice*>(audio.get());
+    ASSERT_NE(g_device, nullptr);
 }
 // Calls done until it returns true, for up to 10 seconds.
 bool WaitFor(const std::function<bool()>& done) {
@@ -555,6 +557,7 @@ TEST(SdlAudio, ChannelsLoopOverlapFollowTheirVolumeAndStop) {
     std::string error;
     std::unique_ptr<AudioDevice> audio = sdl::CreateAudio(content.string(), error);
     ASSERT_NE(audio, nullptr) << error;
+    Watch(audio);
 
     struct Has {
         const char* clip;
@@ -580,8 +583,8 @@ TEST(SdlAudio, ChannelsLoopOverlapFollowTheirVolumeAndStop) {
     EXPECT_EQ(Playing(), 3);
 
     audio->SetVolume(1, 0.25f);
-    EXPECT_EQ(PlayingAt(MIX_MAX_VOLUME / 4), 2);
-    EXPECT_EQ(PlayingAt(MIX_MAX_VOLUME), 1);
+    EXPECT_EQ(PlayingAt(0.25f), 2);
+    EXPECT_EQ(PlayingAt(1), 1);
     audio->Stop(1);
     EXPECT_EQ(Playing(), 1);
     audio->Play(0, "tone", 1, false); // replaces the loop
@@ -611,6 +614,7 @@ TEST(SdlAudio, EffectsNeverCutEachOtherAndClosedChannelsFallSilent) {
     std::string error;
     std::unique_ptr<AudioDevice> audio = sdl::CreateAudio(content.string(), error);
     ASSERT_NE(audio, nullptr) << error;
+    Watch(audio);
     int music = audio->OpenChannel(), effects = audio->OpenChannel();
     ASSERT_TRUE(WaitFor([&] {
         audio->Play(music, "tone", 1, true);
