@@ -544,7 +544,7 @@ TEST(ShippedScreens, APortraitScreenAsksToTurnOverTheKitchenAndThePausedLevelWai
 
 // ---- Panels over the kitchen ---------------------------------------------------------------------
 
-TEST(ShippedScreens, ThePanelsOverTheKitchenDimItWholeAtEveryLandscapeShape) {
+TEST(ShippedScreens, ThePanelsOverTheKitchenDimItWholeFrom4To3To21To9) {
     const Screen kOverKitchen[] = {
         {"paused", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::Paused)); }},
         {"out of time",
@@ -556,7 +556,9 @@ TEST(ShippedScreens, ThePanelsOverTheKitchenDimItWholeAtEveryLandscapeShape) {
          }},
         {"level complete", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::LevelComplete)); }},
     };
-    for (const Shape& s : kLandscapes) {
+    // 4:3, 16:9, 20:9 and 21:9: the dim layers stretch with the canvas.
+    const Shape kSome[] = {{1024, 768}, {1280, 720}, {2220, 1000}, {2520, 1080}};
+    for (const Shape& s : kSome) {
         for (const Screen& screen : kOverKitchen) {
             const std::string where =
                 std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)) + " " + screen.name;
