@@ -19,14 +19,16 @@ WindowLoop::WindowLoop(GameApp& app, sdl::Window& window, Timings* timings)
     : app_(app), window_(window), timings_(timings), last_(std::chrono::steady_clock::now()) {
     app_.engine().events.echoToStderr = true;
     events_.onBack = [this] { Back(); };
-    events_.onFocusLost = [this] {
-        UIManager* ui = UIManager::Instance();
-        if (ui && ui->InPlay()) CallIfPresent(app_.engine(), "UIManager.OnBtnPause");
-    };
+    events_.onFocusLost = [this] { FocusLost(); };
     events_.onClose = [this] { running_ = false; };
 }
 
 void WindowLoop::Back() { CallIfPresent(app_.engine(), "UIManager.OnBtnBackClick"); }
+
+void WindowLoop::FocusLost() {
+    UIManager* ui = UIManager::Instance();
+    if (ui && ui->InPlay()) CallIfPresent(app_.engine(), "UIManager.OnBtnPause");
+}
 
 bool WindowLoop::Step() {
     if (!running_ || app_.engine().quitRequested()) return false;

@@ -22,6 +22,8 @@ public:
     std::function<void()> afterStep;
     // The back button of the platform (Escape, a phone's back key, the browser's back gesture).
     void Back();
+    // The game leaves the player's sight (focus lost, the page covered): play pauses.
+    void FocusLost();
 
 private:
     GameApp& app_;

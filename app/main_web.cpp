@@ -6,6 +6,7 @@
 #include "app/WindowLoop.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SimulatedAds.h"
+#include "platform/web/PageStoreWriter.h"
 #include "platform/web/WebPage.h"
 
 #include <cstdio>
@@ -34,12 +35,25 @@ std::string Answer(GameApp& app, const std::string& question) {
 
 // Everything lives on the heap: the browser's main loop outlives main's stack.
 struct Game {
+    web::PageStoreWriter saves; // outlives the store, which flushes when it goes
     std::unique_ptr<sdl::Window> window;
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<GameApp> app;
     std::unique_ptr<WindowLoop> loop;
     bool shown = false;
 };
+
+// A save the browser's storage refused goes the store's way of a failed save (one error line),
+// and the player is told once, in the game, until a save is kept again. Play goes on from memory;
+// the next save writes everything again.
+void TellRefusedSave(Game& game) {
+    if (!game.saves.TakeNewRefusal()) return;
+    game.app->engine().store->Flush();
+    const std::string text = "Progress could not be saved: the browser's storage is full or unavailable. "
+                             "Play goes on, and the next save tries again.";
+    game.window->ShowNotice(text, 10);
+    web::Announce(text);
+}
 } // namespace
 
 int main() {
@@ -48,6 +62,7 @@ int main() {
     GameOptions options;
     options.contentDir = content;
     options.saveDir = web::SaveDir();
+    options.storeWriter = &game->saves;
     std::string error;
     game->window = sdl::Window::Open(content, 1280, 720, "Short Order", error);
     if (!game->window) {
@@ -68,10 +83,12 @@ int main() {
     }
     game->loop = std::make_unique<WindowLoop>(app, *game->window);
     web::OnBack([game] { game->loop->Back(); });
+    web::OnCovered([game] { game->loop->FocusLost(); });
     web::OnQuery([game](const std::string& question) { return Answer(*game->app, question); });
     web::RunMainLoop([game] {
         bool going = game->loop->Step();
         if (!game->shown) web::PageReady(), game->shown = true;
+        TellRefusedSave(*game);
         return going;
     });
 }

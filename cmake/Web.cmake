@@ -42,7 +42,7 @@ function(shortorder_add_web_game)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_funcs.json"
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
-    "-sEXPORTED_FUNCTIONS=['_main','_shortorder_back','_shortorder_query']")
+    "-sEXPORTED_FUNCTIONS=['_main','_shortorder_back','_shortorder_query','_shortorder_covered','_shortorder_storage_settled']")
   # The home-screen icons, rendered from the game's icon by its own SVG loader (run under Node).
   add_executable(render_icon_node ${CMAKE_SOURCE_DIR}/tools/icons/render_icon.cpp)
   target_link_libraries(render_icon_node PRIVATE shortorder_sdl)
@@ -57,6 +57,17 @@ function(shortorder_add_web_game)
       DEPENDS render_icon_node "${CMAKE_SOURCE_DIR}/packaging/shortorder.svg" VERBATIM)
     list(APPEND icons "${png}")
   endforeach()
+  # The same at 512 for masking launchers, with its art inside the mask's safe zone.
+  set(maskable_svg "${CMAKE_BINARY_DIR}/icon-maskable.svg")
+  set(maskable_png "${page}/icons/icon-maskable-512.png")
+  add_custom_command(OUTPUT "${maskable_png}"
+    COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/packaging/shortorder.svg -DDST=${maskable_svg}
+            -P ${CMAKE_SOURCE_DIR}/cmake/MaskableIcon.cmake
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${page}/icons"
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:render_icon_node> "${maskable_svg}" 512 "${maskable_png}"
+    DEPENDS render_icon_node "${CMAKE_SOURCE_DIR}/packaging/shortorder.svg" "${CMAKE_SOURCE_DIR}/cmake/MaskableIcon.cmake"
+    VERBATIM)
+  list(APPEND icons "${maskable_png}")
   add_custom_target(web_icons DEPENDS ${icons})
   add_dependencies(shortorder web_icons)
   # The content and the page's own files are part of what a link makes.

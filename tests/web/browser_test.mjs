@@ -1,14 +1,20 @@
 // Plays the browser build in a real headless Chromium: loads the page from a server on
 // localhost, waits for the restaurant selection, taps into level 1 and plays its tutorial order
 // to the customer, reloads and finds the saved progress, starts again offline from the service
-// worker's cache, and plays once more as a phone (touch, 844x390 at device scale 3). Takes
-// screenshots and fails on any console error.
+// worker's cache, quits and opens the shop again, and plays once more as a phone (touch, 844x390
+// at device scale 3, turned upright and back). Between them: the icons, the console's levels,
+// the sound while the page is away, a new build reaching a returning player (updates.mjs), and
+// saves surviving a killed browser, moving from localStorage and meeting a full storage
+// (saves.mjs). Takes screenshots and fails on any console error.
 //
 //   node tests/web/browser_test.mjs PAGE_DIR [SCREENSHOT_DIR]
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { serve } from './serve.mjs';
+import { get, waitFor, tapObject, startGame } from './game.mjs';
+import { checkUpdateReachesPlayers } from './updates.mjs';
+import { checkSaveSurvivesKill, checkOldSavesMove, checkFullStorage, checkFullLocalStorage } from './saves.mjs';
 
 const require = createRequire(import.meta.url);
 const { chromium } = require(process.env.PLAYWRIGHT_CORE || 'playwright-core');
@@ -21,49 +27,11 @@ function check(ok, what) {
   if (ok) { passes++; console.log('ok ' + what); } else { failures++; console.log('FAIL ' + what); }
 }
 
-// The game's answers to read-only runner lines ("get PATH", "locate PATH").
-async function ask(page, line) {
-  return page.evaluate(q => Module.ccall('shortorder_query', 'string', ['string'], [q]), line);
-}
-async function get(page, p) {
-  const out = await ask(page, 'get ' + p);
-  const m = out.match(new RegExp('^' + p.replace(/[.[\]]/g, '\\$&') + ' = (.*)$', 'm'));
-  if (!m) throw new Error('get ' + p + ': ' + out.trim());
-  return m[1];
-}
-async function waitFor(page, p, want, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
-  let have;
-  while (Date.now() < end) {
-    have = await get(page, p);
-    if (have === want) return true;
-    await page.waitForTimeout(100);
-  }
-  throw new Error(p + ' stayed ' + have + ', waited for ' + want);
-}
-// Taps the centre of the object at a runner path, as a finger or a mouse would.
-async function tapObject(page, p, touch) {
-  const out = await ask(page, 'locate ' + p);
-  const m = out.match(/ = (-?[\d.e+-]+) (-?[\d.e+-]+)\s/);
-  if (!m) throw new Error('locate ' + p + ': ' + out.trim());
-  const ratio = await page.evaluate(() => window.devicePixelRatio);
-  const x = Number(m[1]) / ratio, y = Number(m[2]) / ratio;
-  if (touch) await page.touchscreen.tap(x, y);
-  else await page.mouse.click(x, y);
-}
 function report(label, stats) {
   console.log('frame time, ' + label + ': ' + stats);
 }
 async function shot(page, name) {
   if (shotDir) await page.screenshot({ path: path.join(shotDir, name) });
-}
-
-async function startGame(page, url) {
-  const begun = Date.now();
-  await page.goto(url);
-  await page.waitForFunction(() => document.body.dataset.ready === '1', null, { timeout: 60000 });
-  await waitFor(page, 'UIManager.m_SelectedMenu', 'ResturantSelection', 30);
-  return Date.now() - begun;
 }
 
 // From the restaurant selection through level 1's tutorial: the order served to its customer.
@@ -119,30 +87,87 @@ async function playToLevelComplete(page, touch) {
 
 const server = await serve(pageDir);
 const url = 'http://127.0.0.1:' + server.address().port + '/';
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  executablePath: chromiumPath,
   args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required'],
 });
 const consoleErrors = [];
-function watch(page, label) {
-  page.on('console', m => { if (m.type() === 'error') consoleErrors.push(label + ': ' + m.text()); });
+// Collects the page's console errors (but those `expected` matches) and its messages by level.
+function watch(page, label, expected = null) {
+  const messages = [];
+  page.on('console', m => {
+    messages.push({ type: m.type(), text: m.text() });
+    if (m.type() === 'error' && !(expected && expected.test(m.text()))) consoleErrors.push(label + ': ' + m.text());
+  });
   page.on('pageerror', e => consoleErrors.push(label + ': ' + e.message));
+  return messages;
+}
+
+// The page is away (another tab, the screen off): visibilityState as the browser would set it.
+async function setPageHidden(page, hidden) {
+  await page.evaluate(hidden => {
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await page.waitForTimeout(200);
+}
+
+// The manifest offers a plain icon for `any` and a maskable one whose art lies within the
+// central circle of 80 % diameter that masking launchers keep, on a background reaching the edges.
+async function checkIcons(page) {
+  const icons = await page.evaluate(async () => (await (await fetch('manifest.webmanifest')).json()).icons);
+  const any = icons.filter(i => (i.purpose || 'any').split(' ').includes('any'));
+  const maskable = icons.filter(i => (i.purpose || '').split(' ').includes('maskable'));
+  check(any.length > 0 && maskable.length > 0 && !icons.some(i => /any/.test(i.purpose) && /maskable/.test(i.purpose)),
+        'the manifest has plain icons for any and a separate maskable one (' + icons.map(i => i.purpose).join(', ') + ')');
+  if (!maskable.length) return;
+  const look = await page.evaluate(async src => {
+    const img = new Image();
+    img.src = src;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const at = (x, y) => px.subarray(4 * (y * c.width + x), 4 * (y * c.width + x) + 4);
+    const bg = Array.from(at(0, 0));
+    let transparent = 0, artOutside = 0;
+    const r = 0.4 * c.width, mid = c.width / 2;
+    for (let y = 0; y < c.height; ++y)
+      for (let x = 0; x < c.width; ++x) {
+        const p = at(x, y);
+        if (p[3] < 255) transparent++;
+        const outside = Math.hypot(x + 0.5 - mid, y + 0.5 - mid) > r;
+        if (outside && Math.max(...[0, 1, 2].map(i => Math.abs(p[i] - bg[i]))) > 8) artOutside++;
+      }
+    return { transparent, artOutside, size: c.width };
+  }, maskable[0].src);
+  check(look.transparent === 0 && look.artOutside === 0,
+        'the maskable icon is opaque to its edges with its art inside the safe zone (' + look.size + ' px, ' +
+        look.transparent + ' transparent, ' + look.artOutside + ' outside)');
 }
 
 try {
   // A desktop browser with a mouse.
   const desktop = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   let page = await desktop.newPage();
-  watch(page, 'desktop');
+  let messages = watch(page, 'desktop');
   const startMs = await startGame(page, url);
   console.log('page load to the restaurant selection: ' + startMs + ' ms');
   await shot(page, 'restaurant_selection.png');
   check(await get(page, 'GlobalInfo.g_Diamonds') === '0', 'a first visit starts with no diamonds');
   const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
   check(await audioState() !== 'none', 'the page has an audio context');
+  await checkIcons(page);
   await playFirstOrder(page, false);
   check(true, 'the first order is cooked and served with the mouse');
   check(await audioState() === 'running', 'sound plays after the first tap');
+  const clicked = messages.filter(m => /Sprite Clicked$/.test(m.text));
+  check(clicked.length > 0 && clicked.every(m => m.type === 'info' && m.text === 'Sprite Clicked'),
+        'a tap logs "Sprite Clicked" as information (' + [...new Set(clicked.map(m => m.type))].join(', ') + ')');
   await shot(page, 'served.png');
   await page.evaluate(() => Module.frameStats.reset());
   await playToLevelComplete(page, false);
@@ -151,6 +176,11 @@ try {
   await waitFor(page, 'UIManager.m_LevelCompleteMenu.active', 'true', 10); // the panel follows the last turn back
   await page.waitForTimeout(1500);
   await shot(page, 'level_complete.png');
+  // Away from the page, the sound stops; back on it, it plays on.
+  await setPageHidden(page, true);
+  check(await audioState() === 'suspended', 'the sound stops while the page is hidden');
+  await setPageHidden(page, false);
+  check(await audioState() === 'running', 'the sound comes back with the page');
   // The level's diamonds and the next open level are saved; the page is reloaded.
   const diamonds = await get(page, 'store.Diamonds');
   check(Number(diamonds) > 0, 'the level earned diamonds (' + diamonds + ')');
@@ -167,7 +197,30 @@ try {
   check(true, 'the game starts offline from the cache');
   check(await get(page, 'store.Diamonds') === diamonds, 'offline, the saved progress is there');
   await desktop.setOffline(false);
+
+  // Back from the restaurant selection asks whether to quit; yes closes the shop, and it opens again.
+  await page.evaluate(() => history.back());
+  await waitFor(page, 'UIManager.m_SelectedMenu', 'Quit');
+  await page.waitForTimeout(700);
+  await tapObject(page, 'Canvas/QuitMenu/Body/Yes', false);
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('closed')).display === 'flex', null, { timeout: 5000 })
+    .catch(() => {});
+  await shot(page, 'closed.png');
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('closed')).display) === 'flex',
+        'after quitting, the page says the shop is closed');
+  check(await audioState() !== 'running', 'the closed shop is silent');
+  await page.click('#open-again');
+  await page.waitForFunction(() => document.body.dataset.ready === '1', null, { timeout: 60000 });
+  await waitFor(page, 'UIManager.m_SelectedMenu', 'ResturantSelection', 30);
+  check(await get(page, 'store.Diamonds') === diamonds, 'the shop opens again with the saved progress');
   await desktop.close();
+
+  // Saves and updates.
+  await checkUpdateReachesPlayers(browser, pageDir, check);
+  await checkSaveSurvivesKill(chromium, chromiumPath, url, check, watch);
+  await checkOldSavesMove(browser, url, check, watch);
+  await checkFullStorage(browser, url, check, watch, shot);
+  await checkFullLocalStorage(browser, url, check, watch);
 
   // A phone: touch, landscape 844x390 at device scale 3.
   const phone = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3,
@@ -183,11 +236,22 @@ try {
   check(true, 'the first order is cooked and served by touch');
   report('phone 844x390 at scale 3 (2532x1170 pixels), level 1 tutorial', await page.evaluate(() => Module.frameStats.summary()));
   await shot(page, 'phone_served.png');
-  // Turned upright, the page asks to turn the phone back.
+  // Turned upright, the page asks to turn the phone back; play and sound pause meanwhile.
+  await waitFor(page, 'UIManager.m_SelectedMenu', 'GamePlay', 10);
+  const phoneAudio = () => page.evaluate(() => Module.SDL2.audioContext.state);
+  check(await phoneAudio() === 'running', 'the phone plays sound after the first touch');
   await page.setViewportSize({ width: 390, height: 844 });
   await page.waitForTimeout(300);
   check(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display) === 'flex',
         'in portrait the page asks to turn the phone');
+  check(await get(page, 'UIManager.m_SelectedMenu') === 'Paused', 'behind the prompt the game is paused');
+  check(await phoneAudio() === 'suspended', 'behind the prompt the sound stops');
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(300);
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display) === 'none' &&
+        await phoneAudio() === 'running', 'turned back, the prompt goes and the sound plays on');
+  check(await get(page, 'UIManager.m_SelectedMenu') === 'Paused', 'the game waits, paused, for the player');
+  await shot(page, 'phone_paused.png');
   await phone.close();
 } catch (e) {
   failures++;

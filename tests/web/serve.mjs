@@ -11,20 +11,22 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
                 '.webmanifest': 'application/manifest+json', '.css': 'text/css' };
 
 // Serves the files of dir on 127.0.0.1 (port 0: any free port); resolves to the server.
-export function serve(dir, port = 0) {
-  const root = path.resolve(dir);
+// headers: more response headers (a test's long-lived caching); server.root may be changed to
+// serve another folder from then on.
+export function serve(dir, port = 0, headers = { 'Cache-Control': 'no-cache' }) {
   const server = http.createServer((req, res) => {
+    const root = server.root;
     const url = new URL(req.url, 'http://localhost');
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
     if (file !== root && !file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
     if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404).end(); return; }
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-cache' });
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...headers });
       res.end(data);
     });
   });
+  server.root = path.resolve(dir);
   return new Promise(resolve => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
 
