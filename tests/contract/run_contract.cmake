@@ -1,7 +1,7 @@
 # Runs one contract script through the real runner, as an outside script would, and compares
 # what it prints and its exit status with what the contract promises.
 #
-#   cmake -DRUNNER=<program[;emulator args before it]> -DSCRIPT=<file.txt> -DWORK=<folder> -P run_contract.cmake
+#   cmake -DRUNNER=<[emulator|args|]program> -DSCRIPT=<file.txt> -DWORK=<folder> -P run_contract.cmake
 #
 # Lines of the script that start with "#@" say how to run it:
 #   #@ exit N          the exit status it must end with (default 0)
@@ -15,6 +15,9 @@ foreach(var RUNNER SCRIPT WORK)
     message(FATAL_ERROR "run_contract.cmake needs -D${var}=...")
   endif()
 endforeach()
+
+# The runner comes as one argument, its words joined by bars (an emulator and its options first).
+string(REPLACE "|" ";" runner "${RUNNER}")
 
 get_filename_component(script_dir "${SCRIPT}" DIRECTORY)
 get_filename_component(script_name "${SCRIPT}" NAME_WE)
@@ -46,7 +49,7 @@ if(settings)
 endif()
 
 execute_process(
-  COMMAND ${RUNNER} --headless --script "${SCRIPT}" --seed 7 --save-dir "${save_dir}" ${extra_args}
+  COMMAND ${runner} --headless --script "${SCRIPT}" --seed 7 --save-dir "${save_dir}" ${extra_args}
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors
   RESULT_VARIABLE status)
