@@ -99,7 +99,7 @@ bool Binding::FromJson(const JsonValue& v, Binding& b, std::string& expected) {
         if (a->IsInteger() && a->Integer() >= INT32_MIN && a->Integer() <= INT32_MAX)
             b.arg = std::to_string(a->Integer());
         else if (a->IsBool())
-            b.arg = a->Bool() ? "1" : "0";
+            b.arg.assign(1, a->Bool() ? '1' : '0'); // (not a literal: GCC 12 -O3 sees an overlap)
         else if (a->IsString())
             b.arg = a->String();
         else {

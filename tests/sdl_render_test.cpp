@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #ifndef SHORTORDER_SOURCE_DIR
@@ -749,6 +750,29 @@ TEST(SdlPictures, HeaderSizesMatchTheRasterisersNaturalSizes) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+TEST(SdlPictures, TextScaleStepsAreWholeStepsOfAQuarterWithinBounds) {
+    struct Case {
+        float scale;
+        int step;
+    };
+    const Case cases[] = {
+        {1, 0},
+        {1.25f, 1},
+        {1.2f, 1},
+        {1.5625f, 2},
+        {0.8f, -1},
+        {0.7f, -1},
+        {1e30f, 64},
+        {1e-30f, -64},
+        {0, 0},
+        {-2, 0},
+        {std::numeric_limits<float>::infinity(), 64},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::denorm_min(), -64},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sdl::Painter::ScaleStep(c.scale), c.step) << c.scale;
 }
 
 TEST(SdlPictures, RingsHaveAsManySegmentsAsTheirSizeNeeds) {

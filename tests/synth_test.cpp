@@ -235,7 +235,8 @@ TEST(SynthSound, PlaysAtTheWrittenPitch) {
 
 TEST(SynthSound, TrackNotesFallOnTheirBeats) {
     // 120 bpm: a beat is 0.5 s. The one-beat track repeats four times over the four-beat rest.
-    const Clip clip = Render("{" + std::string(kSine) + R"(, "bpm": 120, "loop": true, "tracks": [
+    // (Appended to a string, not a literal before one: GCC 12 -O3 sees an overlap in that.)
+    const Clip clip = Render(std::string("{") + kSine + R"(, "bpm": 120, "loop": true, "tracks": [
         {"instrument": "sine", "notes": "r:4"},
         {"instrument": "sine", "notes": "A4:0.5 r:0.5", "gate": 1},
         {"instrument": "sine", "notes": "r:2 | C6:1/2 r:3/2", "vol": 4}]})");

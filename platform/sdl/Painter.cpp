@@ -20,7 +20,8 @@ namespace sdl {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kStepBase = 1.25f; // sizes of tweened texts and pictures grow in steps of this factor
+constexpr float kStepBase = 1.25f;    // sizes of tweened texts and pictures grow in steps of this factor
+constexpr float kMostScaleSteps = 64; // 1.25^64: a factor of 1.6 million
 constexpr int kMaxTextureSide = 4096;
 // Bytes of cached textures: this many screens' worth of pixels, within bounds.
 constexpr size_t kCacheScreens = 2;
@@ -168,7 +169,9 @@ void Collect(const GameObject* o, const Affine& pre, float tint, const Clip& cli
 
 int Painter::ScaleStep(float scale) {
     if (!(scale > 0)) return 0;
-    return static_cast<int>(std::ceil(std::log(scale) / std::log(kStepBase) - 1e-3f));
+    // Within a factor of over a million either way (an infinite scale has no step of its own).
+    const float step = std::ceil(std::log(scale) / std::log(kStepBase) - 1e-3f);
+    return static_cast<int>(std::clamp(step, -kMostScaleSteps, kMostScaleSteps));
 }
 
 Painter::Painter(SDL_Renderer* renderer, std::string contentDir)

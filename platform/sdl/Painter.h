@@ -64,7 +64,8 @@ public:
     uint64_t rasterisations() const { return rasterisations_; }
 
     // The texture scale step of a text drawn at `scale` times a size: while a text's size is tweened
-    // it is rendered at 1.25^step so that the tween reuses a handful of textures.
+    // it is rendered at 1.25^step so that the tween reuses a handful of textures. At most 64 steps
+    // either way; 0 for a scale that is not positive.
     static int ScaleStep(float scale);
 
     // At most this long of rasterising per frame (0: no limit, every picture is drawn complete).
