@@ -47,6 +47,7 @@ bool GameApp::Boot(std::string& error) {
     ads_ = makeAds ? makeAds() : std::make_unique<ScriptedAds>();
     e.ads = ads_.get();
     e.display = display ? display : &rememberedDisplay_;
+    e.calendar = calendar;
     return e.LoadFirstScene(
         [this](Scene& scene, std::string& err) {
             return content_.Build(scene, registry_, err, SceneContent::Scope::WholeGame);

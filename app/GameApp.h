@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Ads.h"
+#include "platform/Calendar.h"
 #include "platform/ContentLoader.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
@@ -51,6 +52,8 @@ public:
     // The window's display mode; without it a display that only remembers the mode (the same one
     // across restarts, as a window would be).
     DisplayService* display = nullptr;
+    // The player's calendar (daily things); without it the system's.
+    const Calendar* calendar = nullptr;
 
 private:
     bool Boot(std::string& error);

@@ -25,6 +25,7 @@
 
 class AdsService;
 class DisplayService;
+class Calendar;
 
 struct ScreenTap {
     float x, y; // pixels from the top-left corner of the screen
@@ -60,9 +61,10 @@ public:
     Random random;
     EventLog events;
     std::unique_ptr<Store> store = std::make_unique<Store>();
-    AudioDevice* audio = nullptr;      // may be none
-    AdsService* ads = nullptr;         // may be none
-    DisplayService* display = nullptr; // the window's mode; may be none
+    AudioDevice* audio = nullptr;       // may be none
+    AdsService* ads = nullptr;          // may be none
+    DisplayService* display = nullptr;  // the window's mode; may be none
+    const Calendar* calendar = nullptr; // the player's calendar; none: the system's
 
     // The screen in pixels; sets the camera's aspect ratio and the canvas.
     float screenWidth = 1280, screenHeight = 720;

@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "save/GlobalInfo.h"
+#include "screens/DailyGift.h"
 #include "screens/LevelStarsView.h"
 #include "screens/ScreenEffects.h"
 #include "screens/Visibility.h"
@@ -99,6 +100,8 @@ void UIManager::SelectMenu(int enumMenus) {
     case EnumMenus::DailyReward:
         Sound(EnumSounds::BUTTON);
         Show(m_DailyRewardMenu);
+        daily_gift::Open(m_DailyRewardMenu);
+        SetText(m_TxtDiamondsMainMenu, std::to_string(GlobalInfo::g_Diamonds));
         break;
     case EnumMenus::Quit:
         Sound(EnumSounds::BUTTON);
