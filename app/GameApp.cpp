@@ -37,8 +37,9 @@ bool GameApp::Boot(std::string& error) {
     Engine& e = *engine_;
     e.events.recording = options_.recordEvents;
     e.events.echoToStderr = options_.echoLog; // before the store is read: its problems are logged
-    e.store = std::make_unique<Store>(
-        options_.saveDir.empty() ? std::string() : options_.saveDir + "/settings.json", options_.storeWriter);
+    e.store = std::make_unique<Store>(options_.saveDir.empty() ? std::string()
+                                                               : options_.saveDir + "/settings.json",
+                                      options_.storeWriter, options_.saveFolderUse);
     if (options_.seeded) e.random.Seed(options_.seed);
     e.screenWidth = options_.screenWidth;
     e.screenHeight = options_.screenHeight;

@@ -23,6 +23,7 @@ struct GameOptions {
     bool recordEvents = true;           // false: nobody reads the event lines (the window's own loop)
     bool echoLog = false;               // log lines go to standard error as well, from the very first one
     StoreWriter* storeWriter = nullptr; // the binding's writer of saves (outlives the app); none: at once
+    SaveFolderUse saveFolderUse = SaveFolderUse::Own; // InUseElsewhere: another copy runs on it, no saves
 };
 
 class GameApp {

@@ -15,6 +15,7 @@
 #include "app/Timings.h"
 #include "app/WindowLoop.h"
 #include "app/WindowMemory.h"
+#include "platform/SaveFolderLock.h"
 #include "platform/Threads.h"
 #include "platform/headless/ScriptedAds.h"
 #include "platform/headless/TempDir.h"
@@ -74,12 +75,17 @@ int main(int argc, char** argv) {
         }
     }
 
+    // One copy of the game saves into a folder at a time: a second one plays on without saving and
+    // says so once (in the game and on standard error). Held until the very end.
+    SaveFolderLock saveFolder(a.saveDir);
+
     // Saves are written and flushed on a thread of their own; it outlives the app, which waits for
     // the last of them when it ends. Without threads the store writes at once.
     std::unique_ptr<sdl::BackgroundStoreWriter> saves;
     if (kThreadsAvailable) saves = std::make_unique<sdl::BackgroundStoreWriter>();
     GameOptions options;
     options.storeWriter = saves.get();
+    if (saveFolder.inUseElsewhere()) options.saveFolderUse = SaveFolderUse::InUseElsewhere;
     options.contentDir = a.contentDir;
     options.saveDir = a.saveDir;
     options.seeded = a.seeded;
@@ -167,13 +173,6 @@ int main(int argc, char** argv) {
             };
         return runner.Run(*in);
     }
-
-    // A problem with the saved progress is on standard error already; the player sees it too.
-    if (const Store& store = *app.engine().store; !store.loadProblem().empty())
-        window->ShowNotice(store.canSave()
-                               ? "Saved progress was damaged: everything that could be read is kept."
-                               : "Saved progress cannot be read: progress will not be saved this time.",
-                           10);
 
     // The window's main loop: one engine step per displayed frame.
     WindowLoop loop(app, *window, &timings);

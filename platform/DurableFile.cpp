@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -69,6 +70,27 @@ bool SyncFolder(FileCalls& calls, const std::string& path) {
     if (!ok) errno = syncErrno;
     return ok;
 }
+
+// The file a save replaces: `path` itself, or the file a link there leads to, so that a link
+// (settings kept elsewhere by the player) stays a link. False with `error` when the link leads
+// nowhere or to something other than a regular file.
+bool SaveTarget(const std::string& path, std::string& target, std::string& error) {
+    target = path;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        error = "cannot follow the link " + path + ": " + Reason();
+        return false;
+    }
+    target = resolved;
+    std::free(resolved);
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "cannot replace " + target + " (the link " + path + " leads there): not a regular file";
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 ReadOutcome ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
@@ -117,7 +139,10 @@ bool ReplaceFile(const std::string& path, const std::string& data, std::string& 
     return ReplaceFile(path, data, error, system);
 }
 
-bool ReplaceFile(const std::string& path, const std::string& data, std::string& error, FileCalls& calls) {
+bool ReplaceFile(const std::string& linkOrFile, const std::string& data, std::string& error,
+                 FileCalls& calls) {
+    std::string path;
+    if (!SaveTarget(linkOrFile, path, error)) return false;
     const std::string tmp = path + ".tmp";
     int fd = -1;
     // A leftover of a killed save, or anything planted under the name, is removed (a link itself,

@@ -38,7 +38,9 @@ ReadOutcome ReadRegularFile(const std::string& path, size_t maxBytes, std::strin
 // flushed to disk, renamed over the old one, and the folder flushed so the rename itself survives
 // a power loss. A failure of any step is returned with `error`; one before the rename leaves the
 // old file as it was and removes the temporary one, while a failed flush of the folder leaves the
-// new file in place, whole, but not known to survive a power loss.
+// new file in place, whole, but not known to survive a power loss. When `path` is a symbolic link,
+// the file it leads to is replaced so, beside that file, and the link stays; a link that leads
+// nowhere or to no regular file fails the save.
 bool ReplaceFile(const std::string& path, const std::string& data, std::string& error);
 bool ReplaceFile(const std::string& path, const std::string& data, std::string& error, FileCalls& calls);
 

@@ -71,6 +71,14 @@ void Engine::Step(float dt) {
     AdvanceAnimators(dt);
     scene_->FlushDestroyed();
     if (reloadRequested_) Reload();
+    if (store)
+        if (std::string line = store->TakeNotice(); !line.empty())
+            ShowNotice(std::move(line), kNoticeSeconds);
+}
+
+void Engine::ShowNotice(std::string text, float seconds) {
+    notice_ = std::move(text);
+    noticeUntil_ = time + static_cast<double>(std::clamp(seconds, 0.0f, 600.0f));
 }
 
 void Engine::Reload() {

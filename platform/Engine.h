@@ -92,6 +92,14 @@ public:
     std::function<void(const std::string&)> openUrl; // the binding opens the address
     void OpenURL(const std::string& address);
 
+    // A line for the player over the game at the top of the screen, shown for `seconds` of the
+    // game's clock; the binding draws it over the scene. The store's notices (a damaged or
+    // unreadable file, a failed save) come here at the end of each frame step.
+    void ShowNotice(std::string text, float seconds);
+    // The line while it is shown, else null.
+    const std::string* notice() const { return time < noticeUntil_ ? &notice_ : nullptr; }
+    static constexpr float kNoticeSeconds = 10;
+
     // Lays out the canvas and the camera for the current screen size.
     void ApplyScreen();
     // The same, but the canvas only when the screen's size or the scene's layout changed since the
@@ -130,6 +138,8 @@ private:
         }
     };
     LayoutStamp laidOut_;
+    std::string notice_;
+    double noticeUntil_ = 0;
 };
 
 // Fits a canvas root to a screen of screenW x screenH pixels: its centre on the screen's, scaled

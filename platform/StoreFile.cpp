@@ -5,22 +5,61 @@
 #include <cfloat>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 namespace storefile {
 namespace {
-constexpr int kFormat = 1;
+
+// A pointer into the text that notes how far the parser has read it, so that the reader can tell
+// what follows a number.
+class TrackedChars {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackedChars(const char* at, const char** furthest) : at_(at), furthest_(furthest) {}
+    reference operator*() const { return *at_; }
+    TrackedChars& operator++() {
+        *furthest_ = ++at_;
+        return *this;
+    }
+    TrackedChars operator++(int) {
+        TrackedChars before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const TrackedChars& o) const { return at_ == o.at_; }
+    bool operator!=(const TrackedChars& o) const { return at_ != o.at_; }
+
+private:
+    const char* at_;
+    const char** furthest_;
+};
+
+bool IsJsonBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Reads the file as a stream of parse events, so that everything before a syntax error is still
-// seen. An entry is taken when the token after its value arrives; at a syntax error, a number that
-// runs into the end of the text is dropped, since a truncation may have cut it short ("38" to "3").
+// seen. An entry is taken when the token after its value arrives; at a syntax error, a number
+// that no comma or closing brace follows is dropped, since a truncation may have cut it short
+// ("38" to "3") and left anything after it (nothing, a line break, zero bytes).
 class Reader : public nlohmann::json_sax<nlohmann::json> {
 public:
-    explicit Reader(const std::string& text) : text_(text) {}
+    explicit Reader(const std::string& text) : text_(text), read_(text.data()) {}
     ReadResult result;
+
+    bool Parse() {
+        return nlohmann::json::sax_parse(TrackedChars(text_.data(), &read_),
+                                         TrackedChars(text_.data() + text_.size(), &read_), this,
+                                         nlohmann::json::input_format_t::json, true, false);
+    }
 
     void Finish() {
         if (!formatSeen_) Problem("no format");
+        if (!unknownEntry_.empty() && !result.newerFormat) Problem("unknown entry " + unknownEntry_);
     }
 
     bool null() override { return Scalar("null"); }
@@ -67,7 +106,7 @@ public:
             Commit();
             section_ = Section::Other;
         }
-        --depth_;
+        if (--depth_ == 0) rootClosed_ = true;
         return true;
     }
     bool start_array(std::size_t) override {
@@ -82,7 +121,7 @@ public:
     bool key(string_t& k) override {
         if (depth_ == 1) {
             key1_ = k;
-            if (k != "format" && k != "ints" && k != "floats") Problem("unknown entry " + k);
+            if (k != "format" && k != "ints" && k != "floats" && unknownEntry_.empty()) unknownEntry_ = k;
         } else if (depth_ == 2 && section_ != Section::Other) {
             Commit();
             key2_ = k;
@@ -91,22 +130,32 @@ public:
     }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
-        if (pending_ && EndsInNumber()) {
+        if (pending_ && !EndedByDelimiter()) {
             ++result.dropped;
             pending_.reset();
         }
         Commit();
-        Problem(depth_ == 0 ? "not a settings file" : "not valid JSON at byte " + std::to_string(position));
+        if (rootClosed_)
+            Problem("unexpected text after the settings at byte " + std::to_string(position));
+        else
+            Problem(depth_ == 0 ? "not a settings file"
+                                : "not valid JSON at byte " + std::to_string(position));
         return false;
     }
 
 private:
     enum class Section { Other, Ints, Floats };
 
-    bool EndsInNumber() const {
-        if (text_.empty()) return false;
-        char c = text_.back();
-        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+    // Whether the pending number is followed, after blanks, by a comma or a closing brace. When the
+    // number was reported the parser had read it and the one character that ended it (none when it
+    // ran into the end of the text).
+    bool EndedByDelimiter() const {
+        size_t at = pendingRead_;
+        if (at == 0 || at > text_.size()) return false;
+        char ender = text_[at - 1];
+        if (!IsJsonBlank(ender) && ender != ',' && ender != '}') return false; // a digit: the end of the text
+        for (--at; at < text_.size() && IsJsonBlank(text_[at]);) ++at;
+        return at < text_.size() && (text_[at] == ',' || text_[at] == '}');
     }
     void Problem(const std::string& what) {
         if (result.problem.empty()) result.problem = what;
@@ -138,6 +187,10 @@ private:
     bool Format(bool isInt, int64_t v) {
         formatSeen_ = true;
         if (isInt && v == kFormat) return true;
+        if (isInt && v > kFormat) { // a later version's file: what this one knows of it is read
+            result.newerFormat = v > INT_MAX ? INT_MAX : static_cast<int>(v);
+            return true;
+        }
         // Another format: none of its entries can be trusted.
         result.values.clear();
         result.problem = "unknown format";
@@ -157,10 +210,17 @@ private:
     bool Pending(Value v) {
         if (!ValidKey(key2_)) return Bad("is not a valid key");
         pending_ = std::move(v);
+        pendingRead_ = static_cast<size_t>(read_ - text_.data());
         return true;
     }
     void Commit() {
-        if (pending_) result.values[key2_] = *pending_;
+        if (pending_) {
+            auto [it, fresh] = result.values.insert_or_assign(key2_, *pending_);
+            if (!fresh) {
+                ++result.dropped;
+                Problem(key2_ + " is given twice (the later value is kept)");
+            }
+        }
         pending_.reset();
         key2_.clear();
     }
@@ -174,12 +234,25 @@ private:
     }
 
     const std::string& text_;
+    const char* read_;       // how far the parser has read
+    size_t pendingRead_ = 0; // bytes read when the pending value was reported
     int depth_ = 0;
+    bool rootClosed_ = false;
     Section section_ = Section::Other;
     std::string key1_, key2_;
+    std::string unknownEntry_; // the first top-level entry of no known name
     std::optional<Value> pending_;
     bool formatSeen_ = false;
 };
+
+nlohmann::json AsJson(const Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return *i;
+    return std::get<float>(v);
+}
+
+std::string Dump(const nlohmann::json& j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool WellFormedUtf8(const std::string& s) {
@@ -231,8 +304,7 @@ ReadResult Read(const std::string& text) {
         reader.result.problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return reader.result;
     }
-    if (nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, true, false))
-        reader.Finish();
+    if (reader.Parse()) reader.Finish();
     return reader.result;
 }
 
@@ -248,7 +320,13 @@ std::string Write(const Values& values) {
         else if (ValidFloat(std::get<float>(v)))
             j["floats"][k] = std::get<float>(v);
     }
-    return j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return Dump(j);
+}
+
+size_t EmptyFileBytes() { return Write({}).size(); }
+
+size_t EntryBytes(const std::string& key, const Value& value) {
+    return Dump(key).size() + 1 + Dump(AsJson(value)).size() + 1; // "key":value,
 }
 
 } // namespace storefile

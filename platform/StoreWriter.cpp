@@ -5,6 +5,7 @@
 void ImmediateStoreWriter::Write(const std::string& path, std::string text) {
     std::string error;
     lastFailed_ = !durable::ReplaceFile(path, text, error);
+    wrote_ = true;
     if (lastFailed_ && error_.empty()) error_ = error;
 }
 

@@ -17,6 +17,8 @@ public:
     virtual bool Flush() = 0;
     // The message of the first write that failed since the last call, or empty.
     virtual std::string TakeError() = 0;
+    // Whether the latest write that ended succeeded (false when none has ended or it is unknown).
+    virtual bool LatestWriteSucceeded() { return false; }
 };
 
 // Writes at once, on the caller's thread.
@@ -25,8 +27,10 @@ public:
     void Write(const std::string& path, std::string text) override;
     bool Flush() override { return !lastFailed_; }
     std::string TakeError() override;
+    bool LatestWriteSucceeded() override { return wrote_ && !lastFailed_; }
 
 private:
     std::string error_;
+    bool wrote_ = false;
     bool lastFailed_ = false;
 };

@@ -2,6 +2,7 @@
 // once, never writes a file the next start would reject, and never overwrites what it cannot read.
 #include "TestSupport.h"
 #include "app/GameApp.h"
+#include "app/WindowMemory.h"
 #include "kitchen/ResturantManager.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
@@ -12,10 +13,12 @@
 
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,9 +167,215 @@ TEST(DamagedStore, EachBadEntryIsDroppedAndEveryOtherEntryKept) {
     // A number beyond double range is a syntax error: what came before it stays.
     EXPECT_EQ(storefile::Read(R"({"format": 1, "ints": {"A": 1}, "floats": {"X": 1e400}})").values.size(),
               1u);
-    // A file of another format is not interpreted at all.
-    EXPECT_TRUE(storefile::Read(R"({"format": 2, "ints": {"Diamonds": 38}})").values.empty());
+    // A file of an unknown format is not interpreted at all; a newer one is read for what this
+    // version knows of it (see StoresFromElsewhere).
+    EXPECT_EQ(storefile::Read(R"({"format": 2, "ints": {"Diamonds": 38}})").values.size(), 1u);
     EXPECT_TRUE(storefile::Read(R"({"ints": {"Diamonds": 38}, "format": "1"})").values.empty());
+    EXPECT_TRUE(storefile::Read(R"({"ints": {"Diamonds": 38}, "format": 0})").values.empty());
+    EXPECT_TRUE(storefile::Read(R"({"ints": {"Diamonds": 38}, "format": 2.5})").values.empty());
+}
+
+TEST(DamagedStore, ANumberCountsOnlyWhenACommaOrAClosingBraceFollowsIt) {
+    struct Case {
+        std::string after; // what follows "Diamonds":38 where the file ends
+        bool kept;
+    };
+    const Case cases[] = {
+        {"", false},       {std::string("\0\0", 2), false},
+        {"\n", false},     {"  \r\n\t", false},
+        {"x", false},      {"-", false},
+        {" 5", false},     {"\"", false},
+        {":", false},      {",", true},
+        {" ,\n", true},    {"}", true},
+        {"\n}\n", true},   {",\"MusicOnOff\":1", true},
+        {", \"Mus", true},
+    };
+    for (const Case& c : cases) {
+        for (const char* section : {"ints", "floats"}) {
+            std::string text =
+                std::string(R"({"format": 1, ")") + section + R"(": {"A": 1, "Diamonds": 38)" + c.after;
+            storefile::ReadResult r = storefile::Read(text);
+            SCOPED_TRACE(text);
+            EXPECT_FALSE(r.problem.empty());
+            EXPECT_EQ(r.values.count("A"), 1u);
+            EXPECT_EQ(r.values.count("Diamonds"), c.kept ? 1u : 0u);
+        }
+    }
+    // Zero bytes after the number, as a crash can leave them on some file systems.
+    std::string zeros = std::string(R"({"format": 1, "ints": {"Diamonds": 3)") + std::string(40, '\0');
+    EXPECT_EQ(storefile::Read(zeros).values.count("Diamonds"), 0u);
+    CheckLoad("zero bytes after a number", zeros);
+}
+
+TEST(DamagedStore, StoresFromElsewhere) {
+    struct Case {
+        const char* label;
+        const char* text;
+        std::map<std::string, Store::Value> kept;
+        bool saves;          // false: the file is never written over
+        const char* problem; // in the load's error line
+        const char* notice;  // in the player's notice
+    };
+    const Case cases[] = {
+        {"a newer format",
+         R"({"format": 2, "ints": {"Diamonds": 38}, "floats": {"MusicVol": 0.5}, "pets": {"cat": 1}})",
+         {{"Diamonds", Int(38)}, {"MusicVol", Store::Value(0.5f)}},
+         false,
+         "are of format 2, newer than this version's 1",
+         "from a newer version of the game: progress will not be saved"},
+        {"a newer format, said last",
+         R"({"ints": {"Diamonds": 38, "Odd": [1]}, "zoo": 1, "format": 7})",
+         {{"Diamonds", Int(38)}},
+         false,
+         "kept 1 entry this version knows",
+         "newer version"},
+        {"a key in both sections",
+         R"({"format": 1, "ints": {"X": 1, "Diamonds": 38}, "floats": {"X": 0.5}})",
+         {{"Diamonds", Int(38)}, {"X", Store::Value(0.5f)}},
+         true,
+         "X is given twice (the later value is kept)",
+         "everything that could be read is kept"},
+        {"a key twice in one section",
+         R"({"format": 1, "ints": {"X": 1, "X": 2}})",
+         {{"X", Int(2)}},
+         true,
+         "X is given twice",
+         "everything that could be read is kept"},
+        {"text after the settings",
+         R"({"format": 1, "ints": {"Diamonds": 38}}garbage)",
+         {{"Diamonds", Int(38)}},
+         true,
+         "unexpected text after the settings at byte",
+         "everything that could be read is kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string file = dir.path() + "/settings.json";
+        WriteFile(file, c.text);
+        Engine engine;
+        Store s(file);
+        EXPECT_EQ(s.values(), c.kept);
+        EXPECT_EQ(s.canSave(), c.saves);
+        EXPECT_EQ(ErrorLines(engine), 1);
+        EXPECT_NE(s.loadProblem().find(c.problem), std::string::npos) << s.loadProblem();
+        EXPECT_NE(s.loadProblem().find("kept " + std::to_string(c.kept.size()) + " entr"), std::string::npos)
+            << s.loadProblem();
+        EXPECT_NE(s.TakeNotice().find(c.notice), std::string::npos);
+        EXPECT_EQ(s.TakeNotice(), ""); // once
+        s.SetInt("Diamonds", 40);
+        EXPECT_EQ(s.Save(), c.saves);
+        if (c.saves) {
+            EXPECT_EQ(Store(file).values(), s.values());
+        } else {
+            EXPECT_EQ(ReadFile(file), c.text);
+            EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+            RememberFullScreen(s, true); // the window's keys leave it alone too
+            EXPECT_EQ(ReadFile(file), c.text);
+        }
+    }
+    // A newer file reaches the game: the balance is there to play with.
+    TempDir dir;
+    WriteFile(dir.path() + "/settings.json", R"({"format": 3, "ints": {"Diamonds": 77}, "floats": {}})");
+    GameOptions options;
+    options.contentDir = ShippedContent();
+    options.saveDir = dir.path();
+    GameApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    app.engine().Step(1.0f / 60);
+    EXPECT_EQ(GlobalInfo::g_Diamonds, 77);
+    ASSERT_NE(app.engine().notice(), nullptr);
+    EXPECT_NE(app.engine().notice()->find("newer version"), std::string::npos);
+}
+
+TEST(DamagedStore, ALinkedSettingsFileStaysALinkWhoseTargetIsReplacedWhole) {
+    TempDir dir;
+    const std::string file = dir.path() + "/settings.json", elsewhere = dir.path() + "/elsewhere";
+    fs::create_directory(elsewhere);
+    WriteFile(elsewhere + "/mine.json", R"({"format": 1, "ints": {"Diamonds": 38}})");
+    fs::create_symlink("elsewhere/mine.json", file);
+    {
+        Engine engine;
+        Store s(file);
+        EXPECT_EQ(s.GetInt("Diamonds"), 38);
+        s.SetInt("Diamonds", 40);
+        ASSERT_TRUE(s.Save());
+        EXPECT_EQ(ErrorLines(engine), 0);
+    }
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(Store(elsewhere + "/mine.json").GetInt("Diamonds"), 40);
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_FALSE(fs::exists(elsewhere + "/mine.json.tmp"));
+    // A link that leads nowhere is not replaced by a file: the save fails and says so.
+    const std::string dangling = dir.path() + "/dangling.json";
+    fs::create_symlink(dir.path() + "/no-such-folder/x.json", dangling);
+    Engine engine;
+    Store s(dangling);
+    s.SetInt("Diamonds", 1);
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_NE(engine.events.lines().back().find("cannot follow the link"), std::string::npos);
+}
+
+TEST(DamagedStore, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "file size limits do not reach Node's file layer";
+#endif
+    TempDir dir;
+    const std::string file = dir.path() + "/settings.json";
+    const std::string text = R"({"format": 1, "ints": {"Diamonds": 38, "MusicOnOff": 0, "DONUT": 0x1})";
+    WriteFile(file, text);
+    // No room for the copy: every write beyond a few bytes fails, as on a full disk.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 8;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Engine engine;
+    auto s = std::make_unique<Store>(file);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(s->GetInt("Diamonds"), 38);
+    EXPECT_FALSE(s->canSave());
+    EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+    EXPECT_NE(s->loadProblem().find("could not keep a copy (File too large)"), std::string::npos)
+        << s->loadProblem();
+    EXPECT_NE(s->loadProblem().find("cannot save progress"), std::string::npos);
+    EXPECT_NE(s->TakeNotice().find("progress will not be saved"), std::string::npos);
+    s->SetInt("Diamonds", 40);
+    EXPECT_FALSE(s->Save());
+    RememberWindowPlace(*s, WindowPlace{{10, 10, 800, 600}, false});
+    s.reset();
+    EXPECT_EQ(ReadFile(file), text);
+    EXPECT_EQ(ErrorLines(engine), 1);
+}
+
+TEST(DamagedStore, ASaveNeverWritesAFileLargerThanALoadReads) {
+    TempDir dir;
+    const std::string file = dir.path() + "/settings.json";
+    Engine engine;
+    Store s(file);
+    s.SetFloat("MusicVol", 0.2f);
+    int added = 0;
+    while (added < 300000 && s.SetInt("K" + std::to_string(added), 1)) ++added;
+    ASSERT_LT(added, 300000);
+    EXPECT_GT(added, 76000); // written compactly: far more than the game will ever hold
+    EXPECT_EQ(ErrorLines(engine), 1);
+    EXPECT_FALSE(s.SetInt("AnotherNewKey", 1)); // refused again, said once
+    EXPECT_EQ(ErrorLines(engine), 1);
+    EXPECT_FALSE(s.HasKey("AnotherNewKey"));
+    // The values already held still change, to their widest.
+    EXPECT_TRUE(s.SetFloat("MusicVol", -1.17549435e-38f));
+    for (int i = 0; i < 300; ++i) EXPECT_TRUE(s.SetInt("K" + std::to_string(i), INT_MIN));
+    ASSERT_TRUE(s.Save());
+    EXPECT_LE(fs::file_size(file), storefile::kMaxFileBytes);
+    Engine quiet;
+    Store again(file);
+    EXPECT_TRUE(again.loadProblem().empty()) << again.loadProblem();
+    EXPECT_TRUE(again.canSave());
+    EXPECT_EQ(again.values(), s.values());
 }
 
 TEST(DamagedStore, OutOfRangeGameValuesAreClampedOrIgnoredAtStartUp) {

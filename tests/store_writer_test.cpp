@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "app/GameApp.h"
 #include "platform/DurableFile.h"
+#include "platform/Engine.h"
 #include "platform/Store.h"
 #include "platform/Threads.h"
 #include "platform/sdl/BackgroundStoreWriter.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -102,4 +104,31 @@ TEST(SavesOffTheFrame, WhatWasSavedIsOnDiskBeforeAReloadCompletesAndWhenTheGameE
     EXPECT_EQ(StoredDiamonds(dir.path()), 7);
     app.reset();
     EXPECT_EQ(StoredDiamonds(dir.path()), 12);
+}
+
+TEST(SavesOffTheFrame, ABackgroundSaveThatFailsIsShownOnceUntilOneSucceedsAgain) {
+    if (!kThreadsAvailable) GTEST_SKIP() << "this build has no threads: saves are written at once";
+    TempDir dir;
+    const std::string file = dir.path() + "/settings.json";
+    sdl::BackgroundStoreWriter writer;
+    Engine engine;
+    Store s(file, &writer);
+    std::filesystem::create_directories(file + ".tmp/in-the-way"); // no temporary file can be made
+    for (int i = 0; i < 3; ++i) {
+        s.SetInt("Diamonds", i);
+        s.Save();
+        s.Flush();
+        EXPECT_EQ(s.TakeNotice().empty(), i > 0) << i; // known once the write ends; once
+    }
+    std::filesystem::remove_all(file + ".tmp");
+    s.SetInt("Diamonds", 7);
+    s.Save();
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(s.TakeNotice(), "");
+    EXPECT_EQ(StoredDiamonds(dir.path()), 7);
+    std::filesystem::create_directories(file + ".tmp/in-the-way");
+    s.Save();
+    EXPECT_FALSE(s.Flush());
+    EXPECT_NE(s.TakeNotice(), ""); // a new failure
+    std::filesystem::remove_all(file + ".tmp");
 }

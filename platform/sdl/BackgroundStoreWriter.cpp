@@ -37,6 +37,11 @@ std::string BackgroundStoreWriter::TakeError() {
     return e;
 }
 
+bool BackgroundStoreWriter::LatestWriteSucceeded() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return written_ > 0 && !lastFailed_;
+}
+
 uint64_t BackgroundStoreWriter::handedOver() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return handedOver_;

@@ -24,6 +24,7 @@ public:
     void Write(const std::string& path, std::string text) override;
     bool Flush() override;
     std::string TakeError() override;
+    bool LatestWriteSucceeded() override;
 
     // Texts handed over, and files actually written (fewer when bursts coalesced).
     uint64_t handedOver() const;

@@ -91,7 +91,8 @@ public:
     // at its place. F11 and Alt+Enter toggle it.
 
     // Shows a short line of text at the top of the window for `seconds`, above the game (taps go
-    // on to the game beneath it).
+    // on to the game beneath it): the engine's notice (Engine::ShowNotice), from the next frame
+    // drawn. Screenshots show the engine's notice too.
     virtual void ShowNotice(const std::string& text, float seconds) = 0;
 };
 

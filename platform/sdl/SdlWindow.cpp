@@ -65,6 +65,45 @@ std::string UserDataDir() {
 
 namespace {
 
+// The engine's notice (a problem the player should know of): a short line of text at the top of
+// the screen, on a dark band, kept as a small UI scene of its own and drawn over the game.
+struct NoticeOverlay {
+    Scene scene;
+    GameObject* canvas = nullptr;
+    GameObject* band = nullptr;
+    GameObject* line = nullptr;
+
+    NoticeOverlay() {
+        canvas = scene.CreateObject("Canvas");
+        canvas->isUI = true;
+        band = scene.CreateObject("Band", canvas);
+        band->isUI = true;
+        band->anchor = {0.5f, 1};
+        band->rectSize = {1920, 110};
+        band->stretchWidth = true;
+        band->localPosition = {0, -55, 0};
+        band->sprite = std::make_unique<Sprite>();
+        band->sprite->shape = SpriteShape::Rect;
+        band->sprite->color = {0.23f, 0.16f, 0.13f, 0.92f};
+        line = scene.CreateObject("Text", band);
+        line->isUI = true;
+        line->rectSize = {1880, 104};
+        line->stretchWidth = true;
+        line->text = std::make_unique<UIText>();
+        line->text->fontSize = 40;
+        line->text->color = {1, 0.96f, 0.88f, 1};
+    }
+
+    // Over what the painter has drawn of the engine's scene, while the engine shows a notice.
+    void DrawOver(Painter& painter, const Engine& engine, float w, float h) {
+        const std::string* text = engine.notice();
+        if (!text) return;
+        line->text->text = *text;
+        LayOutCanvas(canvas, w, h);
+        painter.DrawOverlay(scene, w, h);
+    }
+};
+
 // The off-screen target of screenshots, kept while the size and the content stay the same so
 // that a run taking many screenshots rasterises its pictures once.
 class Offscreen {
@@ -99,6 +138,7 @@ public:
 
     void Draw(Engine& engine) {
         painter_->DrawScene(engine, static_cast<float>(w_), static_cast<float>(h_));
+        notice_.DrawOver(*painter_, engine, static_cast<float>(w_), static_cast<float>(h_));
         SDL_RenderFlush(renderer_);
     }
     const Painter& painter() const { return *painter_; }
@@ -116,6 +156,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
+    NoticeOverlay notice_;
     int w_ = 0, h_ = 0;
     std::string contentDir_;
 };
@@ -215,37 +256,6 @@ struct AdOverlay {
     bool HitsClose(float x, float y) const { return RectangleContainsScreenPoint(close, x, y); }
 };
 
-// A short line of text at the top of the window (a problem the player should know of), on a
-// dark band, kept as a small UI scene of its own.
-struct NoticeOverlay {
-    Scene scene;
-    GameObject* canvas = nullptr;
-    GameObject* band = nullptr;
-    GameObject* line = nullptr;
-    uint32_t until = 0; // SDL ticks
-
-    NoticeOverlay() {
-        canvas = scene.CreateObject("Canvas");
-        canvas->isUI = true;
-        band = scene.CreateObject("Band", canvas);
-        band->isUI = true;
-        band->anchor = {0.5f, 1};
-        band->rectSize = {1920, 110};
-        band->stretchWidth = true;
-        band->localPosition = {0, -55, 0};
-        band->sprite = std::make_unique<Sprite>();
-        band->sprite->shape = SpriteShape::Rect;
-        band->sprite->color = {0.23f, 0.16f, 0.13f, 0.92f};
-        line = scene.CreateObject("Text", band);
-        line->isUI = true;
-        line->rectSize = {1880, 104};
-        line->stretchWidth = true;
-        line->text = std::make_unique<UIText>();
-        line->text->fontSize = 40;
-        line->text->color = {1, 0.96f, 0.88f, 1};
-    }
-    bool Showing() const { return until != 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), until); }
-};
 // Blocks of at least this many bytes get a mapping of their own (see Window::Open).
 [[maybe_unused]] constexpr int kOwnMappingBytes = 256 * 1024;
 
@@ -394,10 +404,9 @@ public:
             adOverlay_.Layout(*ads, engine.screenWidth, engine.screenHeight);
             painter_->DrawOverlay(adOverlay_.scene, engine.screenWidth, engine.screenHeight);
         }
-        if (notice_.Showing()) {
-            LayOutCanvas(notice_.canvas, engine.screenWidth, engine.screenHeight);
-            painter_->DrawOverlay(notice_.scene, engine.screenWidth, engine.screenHeight);
-        }
+        if (!pendingNotice_.empty()) engine.ShowNotice(std::move(pendingNotice_), pendingNoticeSeconds_);
+        pendingNotice_.clear();
+        notice_.DrawOver(*painter_, engine, engine.screenWidth, engine.screenHeight);
         auto painted = std::chrono::steady_clock::now();
         SDL_RenderPresent(renderer_);
         auto presented = std::chrono::steady_clock::now();
@@ -414,9 +423,8 @@ public:
     }
 
     void ShowNotice(const std::string& text, float seconds) override {
-        notice_.line->text->text = text;
-        notice_.until = SDL_GetTicks() + static_cast<uint32_t>(std::clamp(seconds, 0.0f, 600.0f) * 1000);
-        if (notice_.until == 0) notice_.until = 1;
+        pendingNotice_ = text; // the engine shows it from the next frame drawn
+        pendingNoticeSeconds_ = seconds;
     }
     double lastPaintSeconds() const override { return paintSeconds_; }
     double lastPresentSeconds() const override { return presentSeconds_; }
@@ -515,6 +523,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     AdOverlay adOverlay_;
     NoticeOverlay notice_;
+    std::string pendingNotice_;
+    float pendingNoticeSeconds_ = 0;
     std::unique_ptr<Painter> painter_;
     bool videoStarted_ = false;
     double paintSeconds_ = 0, presentSeconds_ = 0;
