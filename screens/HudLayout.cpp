@@ -5,6 +5,7 @@
 #include "platform/Manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 bool Overlap(const LocalRect& a, const LocalRect& b) {
