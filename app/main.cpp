@@ -11,6 +11,7 @@
 #include "app/ContentLocation.h"
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
+#include "app/Links.h"
 #include "app/Runner.h"
 #include "app/Timings.h"
 #include "app/WindowLoop.h"
@@ -111,7 +112,9 @@ int main(int argc, char** argv) {
         audio = sdl::CreateAudio(a.contentDir, audioError);
         if (!audio) std::fprintf(stderr, "shortorder: playing without sound: %s\n", audioError.c_str());
         app.audio = [&audio] { return audio.get(); };
-        app.openUrl = [&window](const std::string& url) { window->OpenURL(url); };
+        app.openUrl = [&window, content = a.contentDir](const std::string& url) {
+            window->OpenURL(links::ForDesktop(url, content));
+        };
         app.display = window.get();
         if (a.script.empty()) app.makeAds = [] { return std::make_unique<sdl::SimulatedAds>(); };
     }

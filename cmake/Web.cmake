@@ -75,6 +75,7 @@ function(shortorder_add_web_game)
   set_property(TARGET shortorder APPEND PROPERTY LINK_DEPENDS ${content_files} ${page_files})
   # The service worker's cache is named after the build, so a new build replaces the old cache.
   add_custom_command(TARGET shortorder POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/web -DDST=${page} -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
+    COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/web -DDST=${page} -DABOUT=${CMAKE_SOURCE_DIR}/content/about.html
+            -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
     VERBATIM)
 endfunction()

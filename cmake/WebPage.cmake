@@ -2,8 +2,12 @@
 # with a hash of the built files, so that every build gets a fresh offline cache.
 file(GLOB files "${SRC}/*.html" "${SRC}/*.webmanifest" "${SRC}/*.css")
 file(COPY ${files} DESTINATION "${DST}")
+# The game's about-and-privacy page, which its links open beside the game's page.
+if(ABOUT)
+  file(COPY "${ABOUT}" DESTINATION "${DST}")
+endif()
 set(stamp "")
-foreach(f shortorder.js shortorder.wasm shortorder.data index.html)
+foreach(f shortorder.js shortorder.wasm shortorder.data index.html about.html)
   file(SHA256 "${DST}/${f}" h)
   string(APPEND stamp "${h}")
 endforeach()

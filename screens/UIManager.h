@@ -104,6 +104,8 @@ public:
     float m_LoadingTimer = 0;
     // The three external pages (settings of the content).
     std::string m_UrlMoreGames, m_UrlPrivacyPolicy, m_UrlRateUs;
+    // The settings' privacy note: what the game keeps and that it sends nothing, in the game.
+    GameObject* m_PrivacyNote = nullptr;
 
     SO_FIELDS(m_SelectedMenu, m_SelectedDialogueBox, m_LoadingMenu, m_ResturantSelectionMenu,
               m_ResturantSelectionMenuSprites, m_LevelSelectionMenu, m_SettingsMenu, m_GamePlayMenu,
@@ -119,7 +121,7 @@ public:
               m_TxtUpgradeBalance, m_UpgradeInsufficientBalance, m_BtnUpgradeLevelSelection, m_SldrSound,
               m_SldrMusic, m_BtnSound, m_BtnMusic, m_RecivedItemsList, m_TxtRecievedItem, m_PagesPosition,
               m_SelectedLevelPage, m_IsLevelSelPageShift, m_LevelSelPageShiftSpeed, m_LoadingTimer,
-              m_UrlMoreGames, m_UrlPrivacyPolicy, m_UrlRateUs)
+              m_UrlMoreGames, m_UrlPrivacyPolicy, m_UrlRateUs, m_PrivacyNote)
 
     void Start() override;
     void Update() override;
@@ -132,7 +134,7 @@ public:
                   OnDialogueBoxLevelFailedCloseRewardAD, SelectDialogueBoxItemRecieved,
                   CloseDialogueItemRecived, SetUpgradeRestaurantDataInMenu, OnUpgradeClick, InPlay,
                   CustomersMove, DialogOpen, KitchenRuns, InTutorialStep, TakesKitchenTaps,
-                  CloseLevelFailedDialog, ShowUpgradeButtons)
+                  CloseLevelFailedDialog, ShowUpgradeButtons, ShowPrivacyNote)
     static const EnumInfo* OperationNames(std::string_view operation);
 
     // Menu state machine and play flow.
@@ -147,6 +149,8 @@ public:
     void OnBtnMoreGames();
     void OnBtnPrivacyPolicyClick();
     void OnBtnRateUs();
+    // Shows or hides the privacy note over the settings (a button sound either way).
+    void ShowPrivacyNote(bool show);
     void SetGamePlayInfo();
     void SetDiamonds(int DiamondsToAdd);
     Routine PauseGame();

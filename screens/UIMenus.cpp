@@ -68,6 +68,7 @@ void UIManager::SelectMenu(int enumMenus) {
         Sound(EnumSounds::BUTTON);
         PopIn(FirstChild(m_SettingsMenu), 0.35f);
         FlyInX(FirstChild(m_SettingsMenu), 2100, 0.3f);
+        Hide(m_PrivacyNote);
         Show(m_SettingsMenu);
         break;
     case EnumMenus::GamePlay:
@@ -179,8 +180,15 @@ void UIManager::OnBtnBackClick() {
     case EnumMenus::ResturantSelection:
         SelectMenu(static_cast<int>(EnumMenus::Quit));
         break;
-    case EnumMenus::LevelSelection:
     case EnumMenus::Settings:
+        // Back from the privacy note returns to the settings under it.
+        if (m_PrivacyNote && m_PrivacyNote->activeSelf()) {
+            Hide(m_PrivacyNote);
+            break;
+        }
+        SelectMenu(static_cast<int>(EnumMenus::ResturantSelection));
+        break;
+    case EnumMenus::LevelSelection:
     case EnumMenus::DailyReward:
     case EnumMenus::Quit:
     case EnumMenus::Tips:
@@ -222,6 +230,11 @@ void UIManager::OnBtnPrivacyPolicyClick() {
 }
 void UIManager::OnBtnRateUs() {
     if (!m_UrlRateUs.empty()) Application::OpenURL(m_UrlRateUs);
+}
+void UIManager::ShowPrivacyNote(bool show) {
+    Sound(EnumSounds::BUTTON);
+    if (show) PopIn(FirstChild(m_PrivacyNote), 0.3f);
+    Show(m_PrivacyNote, show);
 }
 
 void UIManager::SetGamePlayInfo() {

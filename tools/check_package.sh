@@ -25,6 +25,8 @@ appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml >/dev/null |
 for size in 16 24 32 48 64 128 256 512; do
     [ -s "$usr/share/icons/hicolor/${size}x${size}/apps/shortorder.png" ] || fail "no ${size}x${size} icon"
 done
+# The about-and-privacy page the game's links open, installed with its content.
+grep -q 'id="privacy"' "$usr/share/shortorder/about.html" 2>/dev/null || fail "no about-and-privacy page"
 zcat "$usr/share/man/man6/shortorder.6.gz" | groff -man -Tutf8 -ww -z 2>"$scratch/man.log" || true
 [ ! -s "$scratch/man.log" ] || fail "man page: $(cat "$scratch/man.log")"
 
