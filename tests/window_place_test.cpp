@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(WindowPlace, FitsOntoTheDisplaysThereAre) {
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
     const std::vector<DesktopRect> one{{0, 0, 1920, 1040}};
     const std::vector<DesktopRect> two{{0, 0, 1920, 1040}, {1920, 0, 1280, 984}};
     struct Case {
@@ -31,6 +34,15 @@ TEST(WindowPlace, FitsOntoTheDisplaysThereAre) {
         {"above the top", {200, -300, 800, 600}, one, {200, 0, 800, 600}},
         {"smaller than the smallest window", {10, 10, 100, 50}, one, {10, 10, 480, 270}},
         {"no displays known", {-5000, 7, 3, 4}, {}, {-5000, 7, 3, 4}},
+        // Hostile stored places: any int may come back from the settings file.
+        {"at the largest position, the largest size", {kMost, kMost, 65536, 65536}, two, {0, 0, 1920, 1040}},
+        {"at the smallest position", {kLeast, kLeast, 65536, 65536}, two, {0, 0, 1920, 1040}},
+        {"of the largest width", {0, 0, kMost, kMost}, one, {0, 0, 1920, 1040}},
+        {"of the smallest width", {100, 100, kLeast, kLeast}, one, {720, 385, 480, 270}},
+        {"on a display at the end of the desktop",
+         {kMost - 600, 100, 800, 600},
+         {{kMost - 999, 0, 1000, 1000}},
+         {kMost - 799, 100, 800, 600}},
     };
     for (const Case& k : cases) {
         WindowPlace wanted;
@@ -196,6 +208,12 @@ TEST(WindowCorner, MovesAfterTheFirstSecondsOrTheLastTryAreThePlayers) {
     EXPECT_FALSE(keeper.Pending());
     keeper.Begin(100, 100, 20);
     EXPECT_FALSE(keeper.Moved(400, 300, 20 + WindowCornerKeeper::kWatchSeconds + 0.1, x, y));
+    // A stored corner at the ends of the int range (unfitted: no displays known) saturates.
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+    keeper.Begin(kMost, kLeast, 30);
+    EXPECT_TRUE(keeper.Moved(-100, 100, 30.1, x, y));
+    EXPECT_TRUE(keeper.Moved(-100, 100, 30.2, x, y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(kMost, kLeast));
 }
 
 TEST(DisplayManager, TheSwitchFollowsAModeChangedByTheWindowsKeys) {
