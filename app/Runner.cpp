@@ -125,6 +125,11 @@ void ScriptRunner::Frame(float dt) {
     if (afterFrame) afterFrame();
 }
 
+bool ScriptRunner::Stopping() {
+    if (stop_.empty() && stopReason) stop_ = stopReason();
+    return !stop_.empty();
+}
+
 void ScriptRunner::Check(bool ok, int line, const std::string& detail) {
     if (ok) {
         ++passed_;
@@ -213,7 +218,7 @@ bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::str
                            FormatSeconds(kMaxWaitFrames),
                    false;
         long frames = static_cast<long>(count);
-        for (long i = 0; i < frames; ++i) Frame(dt_);
+        for (long i = 0; i < frames && !Stopping(); ++i) Frame(dt_);
     } else if (cmd == "tap") {
         if (!args(1, 1, "tap CLICKID")) return false;
         if (!tapClickId) return error = "the kitchen has no tappable sprites yet", false;
@@ -314,8 +319,9 @@ int ScriptRunner::Run(std::istream& script) {
             break;
         }
         if (tokens.empty()) continue;
-        if (!Execute(tokens, line, error)) {
-            out_ << "error " << line << ": " << error << "\n";
+        // A stop comes before a command, or in the middle of a wait (the only long command).
+        if (Stopping() || !Execute(tokens, line, error) || !stop_.empty()) {
+            out_ << "error " << line << ": " << (stop_.empty() ? error : stop_) << "\n";
             errored = true;
             break;
         }

@@ -26,12 +26,17 @@ public:
     std::function<bool(const std::string& clickId, std::string& error)> tapClickId;
     std::function<bool(const std::string& restaurant, std::string& error)> tapRestaurant;
     std::function<bool(const std::string& command, std::string& error)> adsCommand;
+    // Asked before each command and each frame of a wait: a text (why) ends the script there, as
+    // an error of that line. Set by the binding to the signals that ask the game to end.
+    std::function<std::string()> stopReason;
 
 private:
     bool Execute(const std::vector<std::string>& tokens, int line, std::string& error);
     void Frame(float dt);
     void Drain();
     void Check(bool ok, int line, const std::string& detail);
+    // Whether the script must stop now (see stopReason); the reason is kept in stop_.
+    bool Stopping();
     bool Expect(const std::vector<std::string>& t, int line, std::string& error);
     // The screen point (pixels from the top-left) at the centre of the object a path names, when
     // the object is active and at least partly on screen.
@@ -47,6 +52,7 @@ private:
     int passed_ = 0, failed_ = 0;
     bool beforeFirstFrame_ = true;        // no frame has run since the application (re)started
     bool startupSettingsWritten_ = false; // a `set store.` line ran since then, not yet read
+    std::string stop_;                    // why the script stops, once it must
 };
 
 // Splits a script line into tokens: blanks separate, "double quotes" keep blanks, # starts a comment.

@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "app/Timings.h"
 #include "platform/Invoke.h"
+#include "platform/StopSignals.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -31,6 +32,8 @@ void WindowLoop::FocusLost() {
 }
 
 bool WindowLoop::Step() {
+    // A signal asking the game to end closes it as its window's close button does.
+    if (stop_signals::Received()) running_ = false;
     if (!running_ || app_.engine().quitRequested()) return false;
     window_.PumpEvents(app_.engine(), events_);
     auto now = std::chrono::steady_clock::now();

@@ -17,6 +17,7 @@
 #include "app/WindowLoop.h"
 #include "app/WindowMemory.h"
 #include "platform/SaveFolderLock.h"
+#include "platform/StopSignals.h"
 #include "platform/Threads.h"
 #include "platform/headless/ScriptedAds.h"
 #include "platform/headless/TempDir.h"
@@ -37,9 +38,10 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr, "shortorder: %s\nTry 'shortorder --help' for more information.\n", problem.c_str());
     return 2;
 }
-} // namespace
 
-int main(int argc, char** argv) {
+// The game or the runner, from the command line to the end of play; everything it made is gone
+// (saves on disk, the temporary save folder removed) when it returns.
+int Play(int argc, char** argv) {
     CommandLine a;
     std::string problem;
     CommandLineAction action = ParseCommandLine(argc, argv, a, problem);
@@ -150,6 +152,10 @@ int main(int argc, char** argv) {
             if (!scripted) return err = "the advertising service does not take commands in this build", false;
             return scripted->Command(command, err);
         };
+        runner.stopReason = [] {
+            int signal = stop_signals::Received();
+            return signal ? std::string("stopped by ") + stop_signals::Name(signal) : std::string();
+        };
         runner.screenshot = [&app, &a](const std::string& file, std::string& err) {
             return sdl::SaveScreenshot(app.engine(), a.contentDir, file, err);
         };
@@ -184,4 +190,13 @@ int main(int argc, char** argv) {
     }
     if (playing) RememberWindowPlace(*app.engine().store, window->Place());
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    stop_signals::Install();
+    int code = Play(argc, argv);
+    std::fflush(nullptr);
+    stop_signals::EndByReceivedSignal(); // after the game ended as if its window was closed
+    return code;
 }
