@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { serve } from './serve.mjs';
-import { get, waitFor, tapObject, startGame } from './game.mjs';
+import { get, waitFor, tapObject, startGame, playFirstOrder, playToLevelComplete } from './game.mjs';
 import { checkUpdateReachesPlayers } from './updates.mjs';
 import { checkSaveSurvivesKill, checkOldSavesMove, checkFullStorage, checkFullLocalStorage } from './saves.mjs';
 
@@ -32,57 +32,6 @@ function report(label, stats) {
 }
 async function shot(page, name) {
   if (shotDir) await page.screenshot({ path: path.join(shotDir, name) });
-}
-
-// From the restaurant selection through level 1's tutorial: the order served to its customer.
-async function playFirstOrder(page, touch) {
-  await tapObject(page, 'UIManager.m_ResturantSelectionMenuSprites.children[1]', touch); // the donut shop
-  await waitFor(page, 'UIManager.m_SelectedMenu', 'LevelSelection');
-  await page.waitForTimeout(900); // the panel's entry and the buttons' refresh
-  await tapObject(page, 'UIManager.m_LevelsButtonsContainer.children[0].children[0]', touch);
-  await waitFor(page, 'UIManager.m_SelectedMenu', 'DialogueOpen');
-  await page.waitForTimeout(700);
-  await tapObject(page, 'Canvas/PnlDialoguesBoxesLevelStart/DlgLevelTarget/Play', touch);
-  await waitFor(page, 'UIManager.m_SelectedMenu', 'GamePlay');
-  const steps = 'ResturantManager.m_selectedRestaurant.m_SelectedLevel.m_tutorialObjects';
-  for (let left = Number(await get(page, steps + '.count')); left > 0; --left) {
-    await waitFor(page, 'UIManager.m_SelectedMenu', 'Tutorial', 30);
-    await page.waitForTimeout(300);
-    if (left === Number(await get(page, steps + '.count')) && left === 2) await shot(page, 'tutorial.png');
-    await tapObject(page, steps + '[0].m_SpriteObj', touch);
-    await waitFor(page, steps + '.count', String(left - 1), 10);
-  }
-  await waitFor(page, 'CustomersManager.m_Customers[0].m_CustomerState', 'HAPPY', 10);
-}
-
-// Serves waiting customers as a player would until the level is complete: the food from its
-// counter onto the first fryer, the cooked food onto the first dish, each topping, then the dish.
-async function playToLevelComplete(page, touch) {
-  const r = 'ResturantManager.m_selectedRestaurant';
-  const end = Date.now() + 90000;
-  while (Date.now() < end) {
-    if (await get(page, 'UIManager.m_SelectedMenu') === 'LevelComplete') return;
-    let waiting = -1;
-    const count = Number(await get(page, 'CustomersManager.m_Customers.count'));
-    for (let i = 0; i < count && waiting < 0; ++i) {
-      const state = await get(page, 'CustomersManager.m_Customers[' + i + '].m_CustomerState');
-      if (state === 'WAITING_IDLE' || state === 'WAITING_SAD') waiting = i;
-    }
-    if (waiting < 0) { await page.waitForTimeout(200); continue; }
-    const item = 'CustomersManager.m_Customers[' + waiting + '].m_Order.m_FoodItems[0]';
-    const parts = Number(await get(page, item + '.m_Ingredients.count'));
-    await tapObject(page, item + '.m_Ingredients[0].m_ImgToppingOnCounter', touch);
-    await waitFor(page, r + '.m_Cookers[0].m_CookerState', 'COOKED', 15);
-    await tapObject(page, r + '.m_Cookers[0].m_ImageBurned.parent', touch);
-    await page.waitForTimeout(150);
-    for (let j = 1; j < parts; ++j) {
-      await tapObject(page, item + '.m_Ingredients[' + j + '].m_ImgToppingOnCounter', touch);
-      await page.waitForTimeout(150);
-    }
-    await tapObject(page, r + '.m_FoodContainersReady[0].m_ContainerImage.parent', touch);
-    await page.waitForTimeout(400);
-  }
-  throw new Error('level 1 did not complete in 90 s');
 }
 
 const server = await serve(pageDir);
@@ -162,7 +111,7 @@ try {
   const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
   check(await audioState() !== 'none', 'the page has an audio context');
   await checkIcons(page);
-  await playFirstOrder(page, false);
+  await playFirstOrder(page, false, shot);
   check(true, 'the first order is cooked and served with the mouse');
   check(await audioState() === 'running', 'sound plays after the first tap');
   const clicked = messages.filter(m => /Sprite Clicked$/.test(m.text));
@@ -232,7 +181,7 @@ try {
   const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check(canvas[0] === 844 * 3 && canvas[1] === 390 * 3, 'the canvas has the phone\'s device pixels (' + canvas.join('x') + ')');
   await page.evaluate(() => Module.frameStats.reset());
-  await playFirstOrder(page, true);
+  await playFirstOrder(page, true, shot);
   check(true, 'the first order is cooked and served by touch');
   report('phone 844x390 at scale 3 (2532x1170 pixels), level 1 tutorial', await page.evaluate(() => Module.frameStats.summary()));
   await shot(page, 'phone_served.png');
