@@ -41,18 +41,19 @@ struct Game {
     std::unique_ptr<GameApp> app;
     std::unique_ptr<WindowLoop> loop;
     bool shown = false;
+    std::string announced; // the notice last told to screen readers
 };
 
-// A save the browser's storage refused goes the store's way of a failed save (one error line),
-// and the player is told once, in the game, until a save is kept again. Play goes on from memory;
-// the next save writes everything again.
-void TellRefusedSave(Game& game) {
-    if (!game.saves.TakeNewRefusal()) return;
-    game.app->engine().store->Flush();
-    const std::string text = "Progress could not be saved: the browser's storage is full or unavailable. "
-                             "Play goes on, and the next save tries again.";
-    game.window->ShowNotice(text, 10);
-    web::Announce(text);
+// The engine's notice line (a save that failed, a damaged file) is told to screen readers too.
+void AnnounceNotice(Game& game) {
+    const std::string* notice = game.app->engine().notice();
+    if (!notice) {
+        game.announced.clear();
+        return;
+    }
+    if (*notice == game.announced) return;
+    game.announced = *notice;
+    web::Announce(*notice);
 }
 } // namespace
 
@@ -88,7 +89,7 @@ int main() {
     web::RunMainLoop([game] {
         bool going = game->loop->Step();
         if (!game->shown) web::PageReady(), game->shown = true;
-        TellRefusedSave(*game);
+        AnnounceNotice(*game);
         return going;
     });
 }

@@ -21,12 +21,12 @@ PageStoreWriter::~PageStoreWriter() {
 
 void PageStoreWriter::Write(const std::string& path, std::string text) {
     file_.Write(path, std::move(text));
-    std::string refused = file_.TakeError();
-    lastFailed_ = false;
-    if (!refused.empty()) Refused(refused);
+    // A refusal at once (the page's file system, or a storage that writes at once) ends the write
+    // here; otherwise the browser's answer does.
+    if (std::string refused = file_.TakeError(); !refused.empty()) Ended(false, refused);
 }
 
-bool PageStoreWriter::Flush() { return !lastFailed_; }
+bool PageStoreWriter::Flush() { return !ended_ || latestKept_; }
 
 std::string PageStoreWriter::TakeError() {
     std::string e;
@@ -35,25 +35,20 @@ std::string PageStoreWriter::TakeError() {
 }
 
 void PageStoreWriter::Settled(bool ok, const std::string& reason) {
-    if (!ok) {
-        Refused("the browser's storage refused it (" + reason + ")");
+    if (ok) {
+        Ended(true, {});
         return;
     }
-    lastFailed_ = false;
-    toldSinceKept_ = false;
+    // Said to the player after the last ": ", as a system's reason is.
+    Ended(false, "the browser did not store it: " +
+                     (reason == "QuotaExceededError" ? std::string("the browser's storage is full")
+                                                     : "the browser's storage refused it (" + reason + ")"));
 }
 
-void PageStoreWriter::Refused(const std::string& reason) {
-    lastFailed_ = true;
-    if (error_.empty()) error_ = reason;
-    if (!toldSinceKept_) refusalToTell_ = true;
-}
-
-bool PageStoreWriter::TakeNewRefusal() {
-    if (!refusalToTell_) return false;
-    refusalToTell_ = false;
-    toldSinceKept_ = true;
-    return true;
+void PageStoreWriter::Ended(bool kept, const std::string& error) {
+    ended_ = true;
+    latestKept_ = kept;
+    if (!kept && error_.empty()) error_ = error;
 }
 
 } // namespace web
