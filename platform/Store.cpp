@@ -170,8 +170,13 @@ bool Store::Save() {
     if (path_.empty()) return true;
     if (readOnly_) return false; // said at load
     std::string text = storefile::Write(values_);
-    if (text.size() > storefile::kMaxFileBytes) { // kept from happening by Fits; never written
-        Log::Error("stored settings not saved: the file would outgrow the bytes a start reads");
+    // Fits keeps this from happening, short of a file read at start that was near the cap and
+    // grows when written (short floats written in full): it is never written.
+    if (text.size() > storefile::kMaxFileBytes) {
+        if (!tooLargeSaid_)
+            Tell("the file would outgrow the " + std::to_string(storefile::kMaxFileBytes) +
+                 " bytes a start reads: too much is stored");
+        tooLargeSaid_ = true;
         return false;
     }
     writer_->Write(path_, std::move(text));
@@ -200,13 +205,18 @@ bool Store::Report() {
         }
         return true;
     }
+    Failed(error);
+    return false;
+}
+
+void Store::Failed(const std::string& error) {
     // Once until a save succeeds again: a full disk or a folder that is not writable does not
     // change from one slider motion to the next. Every save still tries.
-    if (!failing_) {
-        Log::Error("stored settings not saved: " + error);
-        notice_ =
-            "Progress could not be saved (" + Reason(error) + "): the game tries again at the next save.";
-    }
+    if (!failing_) Tell(error);
     failing_ = true;
-    return false;
+}
+
+void Store::Tell(const std::string& error) {
+    Log::Error("stored settings not saved: " + error);
+    notice_ = "Progress could not be saved (" + Reason(error) + "): the game tries again at the next save.";
 }

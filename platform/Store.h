@@ -66,6 +66,8 @@ public:
 private:
     void Load(SaveFolderUse use);
     bool Report();
+    void Failed(const std::string& error);
+    void Tell(const std::string& error);
     bool Fits(const std::string& key, const Value& value);
     void Put(const std::string& key, const Value& value);
     std::unique_ptr<StoreWriter> own_;
@@ -77,6 +79,7 @@ private:
     bool readOnly_ = false;
     bool failing_ = false;                       // the latest save failed (and said so)
     bool fullSaid_ = false;                      // a value was refused for the file's size (and said so)
+    bool tooLargeSaid_ = false;                  // a save was refused for the file's size (and said so)
     size_t bytes_ = storefile::EmptyFileBytes(); // at least the size of the file values_ makes
     std::map<std::string, Value> values_;
 };

@@ -378,6 +378,27 @@ TEST(DamagedStore, ASaveNeverWritesAFileLargerThanALoadReads) {
     EXPECT_EQ(again.values(), s.values());
 }
 
+TEST(DamagedStore, AFileThatWouldOutgrowTheCapWhenWrittenIsNeverWritten) {
+    // Short floats are written in full ("0.1" as 0.10000000149011612): a file just under the cap
+    // holding many of them would come out far beyond it.
+    TempDir dir;
+    const std::string file = dir.path() + "/settings.json";
+    std::string text = R"({"format":1,"floats":{)";
+    for (int i = 0; text.size() < storefile::kMaxFileBytes - 100; ++i)
+        text += (i ? ",\"F" : "\"F") + std::to_string(i) + "\":0.1";
+    text += "}}";
+    WriteFile(file, text);
+    Engine engine;
+    Store s(file);
+    EXPECT_TRUE(s.loadProblem().empty());
+    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(ErrorLines(engine), 1); // said once
+    EXPECT_NE(s.TakeNotice().find("Progress could not be saved"), std::string::npos);
+    EXPECT_EQ(ReadFile(file), text);
+    EXPECT_FALSE(s.SetInt("NewKey", 1));
+}
+
 TEST(DamagedStore, OutOfRangeGameValuesAreClampedOrIgnoredAtStartUp) {
     struct Case {
         const char* ints;
