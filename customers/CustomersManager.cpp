@@ -1,7 +1,7 @@
 #include "customers/CustomersManager.h"
 
 #include "audio/SoundsManager.h"
-
+#include "customers/IntroducedOrders.h"
 #include "customers/LevelsManager.h"
 #include "kitchen/ResturantManager.h"
 #include "platform/Engine.h"
@@ -179,9 +179,50 @@ void CustomersManager::CreateOrderToAddCustomersCart(int CustomerIndex) {
         ThinIngredients(item.m_Ingredients.Items());
         ShowItemInCartSlot(*c, k, item, false);
     }
+    OrderWhatIsIntroduced(*c);
     c->m_CustomerState = Customer::EnumCustomerStates::WALKING_TOWARDS;
     c->gameObject()->SetActive(true);
     c->PlayAnimation("Walk");
+}
+
+void CustomersManager::ForgetIntroducedOrdered(const Order& order) {
+    for (auto it = introducedToOrder_.begin(); it != introducedToOrder_.end();) {
+        const EnumIngredients kind = *it;
+        const bool held =
+            std::any_of(order.m_FoodItems.begin(), order.m_FoodItems.end(),
+                        [kind](const FoodItem& item) { return introduced_orders::Holds(item, kind); });
+        it = held ? introducedToOrder_.erase(it) : it + 1;
+    }
+}
+
+void CustomersManager::OrderWhatIsIntroduced(Customer& c) {
+    Restaurant* restaurant = ResturantManager::Selected();
+    Level* level = LevelsManager::SelectedLevel();
+    LevelsManager* lm = LevelsManager::Instance();
+    if (!restaurant || !level || !lm) return;
+    ForgetIntroducedOrdered(c.m_Order);
+    // Orders stay as drawn while enough customers are still to come for what is not ordered yet:
+    // a level won without losing a customer sees as many customers as it asks to serve.
+    const int horizon = std::min(level->m_TotalNumberofCustomersToCome, level->m_CustomersToServed);
+    const int toCome = horizon - lm->m_CustomersGenerated; // this customer included
+    std::vector<FoodItem>& order = c.m_Order.m_FoodItems.Items();
+    // The last chance: this order is made to hold one of them, or more when fewer customers
+    // are to come than there are kinds left.
+    while (!introducedToOrder_.empty() && toCome <= static_cast<int>(introducedToOrder_.size())) {
+        const EnumIngredients kind = introducedToOrder_.front();
+        introducedToOrder_.erase(introducedToOrder_.begin());
+        const int changed =
+            introduced_orders::Feature(order, restaurant->m_OrdersChoice.m_FoodItems.Items(), kind);
+        if (changed < 0) continue; // nothing left offers it (the level took it out)
+        // The slot shows the changed item; its old pictures go at the end of the frame.
+        if (GameObject* slot = CartSlot(c, changed)) {
+            Scene& scene = Engine::Current()->scene();
+            for (size_t p = 0; p < slot->childCount(); ++p) scene.Destroy(slot->child(p));
+            ShowItemInCartSlot(c, changed, order[static_cast<size_t>(changed)], false);
+        }
+        ForgetIntroducedOrdered(c.m_Order);
+        if (toCome > 1) break; // one a customer while more are to come
+    }
 }
 
 void CustomersManager::CreateTutorialOrderToAddCustomersCart(int CustomerIndex) {
@@ -197,6 +238,7 @@ void CustomersManager::CreateTutorialOrderToAddCustomersCart(int CustomerIndex) 
         order.m_FoodItems->push_back(item);
         ShowItemInCartSlot(*c, 0, item, true);
     }
+    ForgetIntroducedOrdered(order);
     c->m_CustomerState = Customer::EnumCustomerStates::WALKING_TOWARDS;
     c->gameObject()->SetActive(true);
     c->PlayAnimation("Walk");

@@ -6,6 +6,7 @@
 #include "kitchen/KitchenTypes.h"
 #include "platform/Component.h"
 
+#include <utility>
 #include <vector>
 
 struct customerPositions {
@@ -56,8 +57,14 @@ public:
     // patience back up to where it turns sad, so that the one about to storm off does not leave
     // at once and the next walk-out is a real one.
     void GivePatienceBackUpToSad();
+    // The ingredients the level introduces: the first random orders lacking one are made to hold
+    // it (see IntroducedOrders.h). Set when the level is chosen.
+    void PlanIntroducedOrders(std::vector<EnumIngredients> kinds) { introducedToOrder_ = std::move(kinds); }
 
 private:
+    void OrderWhatIsIntroduced(Customer& c);
+    void ForgetIntroducedOrdered(const Order& order);
+    std::vector<EnumIngredients> introducedToOrder_;
     // Starts the flight of an earned diamond from the customer's cart badge to the diamond icon.
     void FlyDiamondFrom(const Customer& winner);
 };

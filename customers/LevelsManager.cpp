@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Manager.h"
 #include "screens/UIManager.h"
+#include "tutorial/Introductions.h"
 #include "tutorial/TutorialManager.h"
 
 #include <cmath>
@@ -39,6 +40,9 @@ void LevelsManager::OnLevelSelection() {
     if (!r || !level) return;
     // New food is introduced from what the restaurant offers before the level takes its part out.
     if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->PlanIntroductions();
+    if (CustomersManager* customers = CustomersManager::Instance())
+        customers->PlanIntroducedOrders(introductions::FirstOffered(
+            r->m_OrdersChoice, r->m_Levels, static_cast<size_t>(level - r->m_Levels.data())));
     std::vector<FoodItem>& choices = r->m_OrdersChoice.m_FoodItems.Items();
 
     // At most one order choice goes per listed food item: the first of that name.
