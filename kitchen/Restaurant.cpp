@@ -152,6 +152,11 @@ void StartTutorialStepOfKind(Level* level, enumInputTypes kind) {
     if (TutorialManager* tm = TutorialManager::Instance())
         tm->StartTutorialSpriteObject(level->m_tutorialObjects.front());
 }
+
+// A station has finished or burnt: what the tutorial shows for it shows now.
+void TellTutorialStationChanged() {
+    if (TutorialManager* tm = TutorialManager::Instance()) tm->StationChanged();
+}
 } // namespace
 
 void Restaurant::CookerStates() {
@@ -179,6 +184,7 @@ void Restaurant::CookerStates() {
                 SetCookerState(cooker, EnumCookerState::COOKED);
                 PlayCookerSound(EnumSounds::COOKER_DONE);
                 StartTutorialStepOfKind(m_SelectedLevel, enumInputTypes::Cookers);
+                TellTutorialStationChanged();
             }
             break;
         case EnumCookerState::COOKED:
@@ -197,6 +203,7 @@ void Restaurant::CookerStates() {
                 cooker.m_Timer = 0;
                 SetCookerState(cooker, EnumCookerState::BURNED);
                 PlayCookerSound(EnumSounds::COOKER_BURNED);
+                TellTutorialStationChanged();
             }
             break;
         case EnumCookerState::LOCKED:
@@ -220,6 +227,7 @@ void Restaurant::DrinkMachineStates() {
                 SetDrinkMachineState(machine, EnumDrinkMachineState::Filled);
                 PlayCookerSound(EnumSounds::COOKER_DONE);
                 StartTutorialStepOfKind(m_SelectedLevel, enumInputTypes::Drinks);
+                TellTutorialStationChanged();
             }
             break;
         }

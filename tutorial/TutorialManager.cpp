@@ -64,12 +64,7 @@ void TutorialManager::Update() {
         introTimer_ += Time::deltaTime();
         if (introTimer_ > kIntroductionDelay) StartIntroduction();
     }
-    if (ui && level && ui->m_SelectedMenu == EnumMenus::GamePlay && level->m_tutorialObjects.empty() &&
-        !m_StationIntroductions.empty())
-        StartStationIntroduction();
-    if (ui && level && ui->m_SelectedMenu == EnumMenus::GamePlay && level->m_tutorialObjects.empty() &&
-        !discardTaught_)
-        StartDiscardLesson();
+    StationChanged();
     if (!ui || !level || !ui->InPlay() || level->m_tutorialObjects.empty()) return;
     PlayerPrefsManager* prefs = PlayerPrefsManager::Instance();
     level->m_TutorialShown = prefs && prefs->GetLevelTutorialStatus(kShownName);
@@ -77,6 +72,15 @@ void TutorialManager::Update() {
         level->m_tutorialObjects.clear();
     else
         CheckNextTutorialObjectGamplay();
+}
+
+void TutorialManager::StationChanged() {
+    UIManager* ui = UIManager::Instance();
+    Level* level = LevelsManager::SelectedLevel();
+    if (!ui || !level || ui->m_SelectedMenu != EnumMenus::GamePlay || !level->m_tutorialObjects.empty())
+        return;
+    if (!m_StationIntroductions.empty()) StartStationIntroduction();
+    if (!discardTaught_) StartDiscardLesson();
 }
 
 enumInputTypes TutorialManager::CheckNextTutorialObjectGamplay() {

@@ -15,7 +15,7 @@ class Restaurant;
 class TutorialManager : public Component {
     SO_COMPONENT(TutorialManager)
 public:
-    SO_OPERATIONS(EndTutorialSpriteObject, PlanIntroductions)
+    SO_OPERATIONS(EndTutorialSpriteObject, PlanIntroductions, StationChanged)
     static TutorialManager* Instance();
 
     GameObject* m_BlackBGLayer = nullptr;
@@ -51,6 +51,10 @@ public:
     // Plans the selected level's introductions; the level calls it before it takes out what it
     // does not offer. A level whose introductions were all shown once ("DONUT4Introduced") has none.
     void PlanIntroductions();
+    // Shows a station's introduction or the discard lesson that waits for the kitchen as it is now.
+    // Each frame checks them; a station that has just finished or burnt also calls it at once, so
+    // that a tap in the same frame cannot take the food away before the step shows.
+    void StationChanged();
     // The object whose tap ends the introduction showing now, if one shows.
     GameObject* ShowingIntroductionTarget() const;
 
