@@ -1,5 +1,7 @@
 #include "platform/DurableFile.h"
 
+#include "platform/FileReader.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -94,44 +96,11 @@ bool SaveTarget(const std::string& path, std::string& target, std::string& error
 } // namespace
 
 ReadOutcome ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
-    text.clear();
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadOutcome::Absent;
-        error = Reason();
-        return ReadOutcome::Unreadable;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-        ::close(fd);
-        return ReadOutcome::Unreadable;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        error = "larger than " + std::to_string(maxBytes) + " bytes";
-        ::close(fd);
-        return ReadOutcome::Unreadable;
-    }
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = Reason();
-            ::close(fd);
-            return ReadOutcome::Unreadable;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-        if (text.size() > maxBytes) { // it grew while being read
-            error = "larger than " + std::to_string(maxBytes) + " bytes";
-            ::close(fd);
-            return ReadOutcome::Unreadable;
-        }
-    }
-    ::close(fd);
-    return ReadOutcome::Read;
+    files::ReadProblem problem;
+    if (files::ReadRegular(path, maxBytes, text, problem)) return ReadOutcome::Read;
+    if (problem.why == files::ReadProblem::Why::Absent) return ReadOutcome::Absent;
+    error = problem.Describe(maxBytes);
+    return ReadOutcome::Unreadable;
 }
 
 bool ReplaceFile(const std::string& path, const std::string& data, std::string& error) {

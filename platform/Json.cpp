@@ -1,17 +1,12 @@
 #include "platform/Json.h"
 
+#include "platform/FileReader.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-
-#include <sys/stat.h>
-
-#ifndef S_ISREG
-#define S_ISREG(m) (((m)&S_IFMT) == S_IFREG)
-#endif
 
 JsonValue JsonValue::MakeBool(bool b) {
     JsonValue v;
@@ -507,38 +502,17 @@ bool ParseJson(std::string_view text, JsonValue& out, std::string& error, const 
 }
 
 bool ReadTextFile(const std::string& path, std::string& text, size_t maxBytes, std::string& error) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        error = std::string("cannot be read: ") + std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
+    files::ReadProblem problem;
+    if (files::ReadRegular(path, maxBytes, text, problem)) return true;
+    using Why = files::ReadProblem::Why;
+    if (problem.why == Why::NotRegular)
         error = "expected a regular file";
-        return false;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        error = "expected at most " + std::to_string(maxBytes) + " bytes, got " +
-                std::to_string(static_cast<long long>(st.st_size));
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return false;
-    }
-    // Read at most one byte beyond the size seen, in case the file grew after the check.
-    text.assign(static_cast<size_t>(st.st_size) + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad()) {
-        error = "cannot be read";
-        return false;
-    }
-    if (text.size() > static_cast<size_t>(st.st_size) || text.size() > maxBytes) {
-        error = "expected a file that does not grow while it is read";
-        return false;
-    }
-    return true;
+    else if (problem.why == Why::TooLarge)
+        error =
+            "expected at most " + std::to_string(maxBytes) + " bytes, got " + std::to_string(problem.size);
+    else
+        error = "cannot be read: " + problem.Describe(maxBytes);
+    return false;
 }
 
 bool ReadJsonFile(const std::string& path, JsonValue& out, std::string& error, const JsonLimits& limits) {

@@ -95,3 +95,23 @@ bool ReadSvgSize(const std::string& svg, int& w, int& h, std::string& error) {
     h = static_cast<int>(std::ceil(ph - 1e-6));
     return true;
 }
+
+bool SvgWithinLimits(const std::string& svg, std::string& error) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    long elements = 0, stops = 0;
+    for (size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
+        if (at + 1 >= svg.size() || !letter(svg[at + 1])) continue; // a closing tag, a comment, <?xml
+        ++elements;
+        const size_t name = at + 1;
+        if (svg.compare(name, 4, "stop") == 0 && (name + 4 == svg.size() || !letter(svg[name + 4]))) ++stops;
+    }
+    if (elements > kMaxSvgElements)
+        return error = "the picture has " + std::to_string(elements) + " elements, at most " +
+                       std::to_string(kMaxSvgElements) + " are drawn",
+               false;
+    if (stops > kMaxSvgStops)
+        return error = "the picture has " + std::to_string(stops) + " gradient stops, at most " +
+                       std::to_string(kMaxSvgStops) + " are drawn",
+               false;
+    return true;
+}

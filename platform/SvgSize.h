@@ -11,3 +11,13 @@ constexpr int kMaxPictureSide = 8192;
 // when the text has no <svg> element, no usable size, or a size that is not sensible (zero,
 // negative, percentages, larger than kMaxPictureSide).
 bool ReadSvgSize(const std::string& svg, int& w, int& h, std::string& error);
+
+// Pictures with more elements or gradient stops than this are refused before they are rasterised:
+// the shipped art has at most 1,400 elements and 8 stops, and the rasteriser's time and memory grow
+// faster than the stops do.
+constexpr int kMaxSvgElements = 50000;
+constexpr int kMaxSvgStops = 1000;
+
+// False with a message when the text has more elements (start tags) or gradient stops than the
+// limits above. It counts tags as written, comments included: never fewer than there are.
+bool SvgWithinLimits(const std::string& svg, std::string& error);

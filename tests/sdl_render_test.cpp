@@ -23,6 +23,11 @@
 #include <limits>
 #include <thread>
 
+#ifndef __EMSCRIPTEN__
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #ifndef SHORTORDER_SOURCE_DIR
 #define SHORTORDER_SOURCE_DIR "."
 #endif
@@ -473,6 +478,49 @@ TEST_F(SdlRenderTest, AMissingOrUnreadablePictureShowsAPlaceholderAndIsReportedO
     }
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(broken, 1);
+}
+
+TEST_F(SdlRenderTest, PicturesAndFontsThatAreNoFilesOrAbsurdAreRefusedAtOnce) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's file system has no FIFOs or devices";
+#else
+    // A FIFO, a link to an endless device and a folder in a picture's place, a picture of 100,000
+    // gradient stops, and a FIFO in the font's place. Each shows as missing (a magenta stand-in, no
+    // text) with one line, and the frame is drawn at once (a hang ends the test process).
+    const fs::path art = fs::path(content) / "art/t";
+    ASSERT_EQ(mkfifo((art / "fifo.svg").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (art / "zero.svg").c_str()), 0);
+    fs::create_directory(art / "folder.svg");
+    std::string stops;
+    for (int i = 0; i < 100000; ++i) stops += "<stop offset=\"0\" stop-color=\"#fff\"/>";
+    WriteText(art / "stops.svg",
+              SvgRects("<linearGradient id=\"g\">" + stops +
+                       "</linearGradient><rect width=\"100\" height=\"100\" fill=\"url(#g)\"/>"));
+    const fs::path font = fs::path(content) / "fonts/DejaVuSans.ttf";
+    fs::remove(font);
+    ASSERT_EQ(mkfifo(font.c_str(), 0600), 0);
+    const char* names[] = {"t/fifo", "t/zero", "t/folder", "t/stops"};
+    for (int i = 0; i < 4; ++i) WorldPicture(names[i], -6.0f + 4 * static_cast<float>(i), 0, 2, 2);
+    GameObject* label = Ui({0.5f, 0.5f}, {0, -400, 0}, {600, 150});
+    label->text = std::make_unique<UIText>();
+    label->text->text = "Hello";
+    label->text->fontSize = 90;
+    engine.events.Clear();
+    alarm(20);
+    auto started = std::chrono::steady_clock::now();
+    Shot shot = Render();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    alarm(0);
+    const Rgb kMagenta{255, 0, 255};
+    ExpectProbes(shot,
+                 {{104, 180, kMagenta}, {248, 180, kMagenta}, {392, 180, kMagenta}, {536, 180, kMagenta}},
+                 "stand-ins");
+    for (const char* name : {"fifo.svg", "zero.svg", "folder.svg", "stops.svg", "DejaVuSans.ttf"}) {
+        int lines = 0;
+        for (const std::string& line : engine.events.lines()) lines += line.find(name) != std::string::npos;
+        EXPECT_EQ(lines, 1) << name;
+    }
+#endif
 }
 
 TEST_F(SdlRenderTest, ScaleTweensReuseAFewTextures) {

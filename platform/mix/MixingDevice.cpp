@@ -1,11 +1,10 @@
 #include "platform/mix/MixingDevice.h"
 
 #include "platform/Events.h"
+#include "platform/FileReader.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace so::mix {
@@ -149,15 +148,13 @@ void MixingDevice::ReportErrors() {
 }
 
 MixingDevice::Prepared MixingDevice::Prepare(const std::string& name, std::string& error) const {
-    std::ifstream in(audioDir_ / (name + ".json"), std::ios::binary);
-    if (!in) {
-        error = "cannot read the file";
+    std::string text, why;
+    if (!files::ReadRegular((audioDir_ / (name + ".json")).string(), files::kMaxSoundBytes, text, why)) {
+        error = "cannot read the file: " + why;
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::shared_ptr<const synth::StreamSource> source;
-    if (!synth::OpenStream(text.str(), rate_, source, error)) return {};
+    if (!synth::OpenStream(text, rate_, source, error)) return {};
     Prepared p;
     if (source->loop()) {
         p.stream = source; // music: synthesised as it plays, never held whole

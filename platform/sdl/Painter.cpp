@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Events.h"
+#include "platform/FileReader.h"
 #include "platform/SvgSize.h"
 #include "platform/View.h"
 
@@ -13,8 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace sdl {
 namespace {
@@ -45,13 +44,9 @@ constexpr float kRingStepDegrees = 2;
 constexpr int64_t kTriangleTexelArea = int64_t{1} << 31;
 constexpr int kMostPiecesAlong = 128;
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+// A picture's text, read through the bounded reader and refused when absurd (see SvgWithinLimits).
+bool ReadPicture(const std::string& path, std::string& svg, std::string& error) {
+    return files::ReadRegular(path, files::kMaxPictureBytes, svg, error) && SvgWithinLimits(svg, error);
 }
 
 // The texels of a 32-bit surface with alpha that are fully opaque, as one rectangle: the whole
@@ -615,8 +610,8 @@ Painter::Picture& Painter::Find(const std::string& picture) {
     std::string error, svg;
     // Only the size is kept: the file is read again when the picture is rasterised, so the text of
     // every picture ever shown does not stay in memory.
-    if (!ReadFile(path, svg)) {
-        Log::Error("picture not found: " + path);
+    if (!ReadPicture(path, svg, error)) {
+        Log::Error("picture cannot be read: " + path + ": " + error);
     } else if (!ReadSvgSize(svg, src.naturalW, src.naturalH, error)) {
         Log::Error("picture cannot be read: " + path + ": " + error);
     } else {
@@ -719,7 +714,12 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     }
     if (!preview) MakeRoom(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, pic);
     auto started = SDL_GetPerformanceCounter();
-    SDL_RWops* rw = SDL_RWFromFile(src.path.c_str(), "rb"); // read by the rasteriser itself
+    // Read again (it may have changed since it was first read), through the same checks.
+    std::string svg, readError;
+    SDL_RWops* rw = ReadPicture(src.path, svg, readError)
+                        ? SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))
+                        : nullptr;
+    if (!readError.empty()) SDL_SetError("%s", readError.c_str());
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
     double took = static_cast<double>(SDL_GetPerformanceCounter() - started) /
@@ -816,8 +816,11 @@ TTF_Font* Painter::Font(bool bold, int px) {
     std::string& data = fontData_[bold ? 1 : 0];
     if (data.empty()) {
         std::string path = contentDir_ + (bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf");
-        if (!ReadFile(path, data) || data.empty()) {
-            if (reported_.insert(path).second) Log::Error("font not found: " + path);
+        std::string error;
+        if (!files::ReadRegular(path, files::kMaxFontBytes, data, error) || data.empty()) {
+            if (reported_.insert(path).second)
+                Log::Error("font cannot be read: " + path + ": " + (error.empty() ? "empty" : error));
+            data.clear();
             return nullptr;
         }
     }

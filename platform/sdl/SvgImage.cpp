@@ -1,6 +1,9 @@
 // SVG art rasterised to a PNG file, through the same loader the game draws its pictures with.
 #include "platform/sdl/SdlPlatform.h"
 
+#include "platform/FileReader.h"
+#include "platform/SvgSize.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -9,7 +12,10 @@ namespace sdl {
 
 bool RasteriseSvg(const std::string& svgPath, int size, const std::string& pngPath, std::string& error) {
     if (size <= 0 || size > 4096) return error = "bad icon size " + std::to_string(size), false;
-    SDL_RWops* rw = SDL_RWFromFile(svgPath.c_str(), "rb");
+    std::string svg, why;
+    if (!files::ReadRegular(svgPath, files::kMaxPictureBytes, svg, why) || !SvgWithinLimits(svg, why))
+        return error = "cannot read " + svgPath + ": " + why, false;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) return error = "cannot read " + svgPath + ": " + SDL_GetError(), false;
     SDL_Surface* art = IMG_LoadSizedSVG_RW(rw, size, size);
     SDL_RWclose(rw);
