@@ -911,6 +911,50 @@ protected:
     std::unique_ptr<sdl::Painter> painter;
 };
 
+TEST_F(PainterFrames, AnOverlaysPicturesStaySharpOverASceneThatFillsTheCache) {
+    // The scene holds more texels than the cache's budget in one frame (a picture of 1620 x 1620
+    // pixels at rest), and an overlay over it (the video's close button) shows two pictures, 40
+    // pixels wide, centred on (560, 60); the second one is drawn last.
+    WorldPicture("t/white", 0, 0, 45, 45);
+    Scene overlay;
+    GameObject* top = overlay.CreateObject("Canvas");
+    top->isUI = true;
+    GameObject* button = overlay.CreateObject("Button", top);
+    button->isUI = true;
+    button->anchor = {1, 1};
+    button->localPosition = {-240, -180, 0};
+    button->rectSize = {150, 150};
+    button->sprite = std::make_unique<Sprite>();
+    button->sprite->picture = "t/card";
+    GameObject* mark = overlay.CreateObject("Mark", button);
+    mark->isUI = true;
+    mark->rectSize = {120, 120};
+    mark->sprite = std::make_unique<Sprite>();
+    mark->sprite->picture = "t/halves";
+    auto pixel = [this](int x, int y) {
+        Uint32 p = static_cast<const Uint32*>(target->pixels)[y * (target->pitch / 4) + x];
+        return Rgb{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                   static_cast<int>(p & 255)};
+    };
+    auto frame = [&] {
+        painter->DrawScene(engine, 640, 360);
+        LayOutCanvas(top, 640, 360);
+        painter->DrawOverlay(overlay, 640, 360);
+        SDL_RenderFlush(renderer);
+    };
+    for (int i = 0; i < 40; ++i) frame(); // until every picture is at rest at its size
+    painter->SetRasterBudget(1e-9);       // from now on, no time to rasterise more than one picture a frame
+    ASSERT_GT(painter->cachedBytes(), size_t{8} << 20) << "the scene fills the cache";
+    const uint64_t settled = painter->rasterisations();
+    for (int i = 0; i < 40; ++i) {
+        frame();
+        // Sharp: pure red and pure blue three pixels either side of the edge between its halves.
+        EXPECT_TRUE(Near(pixel(556, 60), kRed, 8)) << "frame " << i << ": " << pixel(556, 60);
+        EXPECT_TRUE(Near(pixel(563, 60), kBlue, 8)) << "frame " << i << ": " << pixel(563, 60);
+    }
+    EXPECT_EQ(painter->rasterisations(), settled) << "the overlay's pictures were rasterised again";
+}
+
 TEST_F(PainterFrames, AClosedScreensTexturesAreDroppedOnceUnused) {
     GameObject* screen = WorldPicture("t/halves", 0, 0, 4, 4);
     GameObject* stays = WorldPicture("t/white", 6, 0, 1, 1);

@@ -956,9 +956,12 @@ void Painter::Evict() {
     using Old = EvictionCandidate;
     std::vector<Old>& old = candidates_;
     old.clear();
+    // An overlay (the video over the game) is drawn after this: what it showed last frame stays, as
+    // it does when room is made for a new texture.
     for (auto& [name, pic] : pictures_)
         for (const PictureTexture& t : pic.textures)
-            if (t.lastUsed < frame_) old.push_back({t.lastUsed, false, &name, 0, t.w});
+            if (t.lastUsed < frame_ && pic.overlayFrame + 1 < frame_)
+                old.push_back({t.lastUsed, false, &name, 0, t.w});
     for (const auto& [hash, bucket] : texts_)
         for (const auto& [key, t] : bucket)
             if (t.lastUsed < frame_) old.push_back({t.lastUsed, true, nullptr, hash, 0});
