@@ -87,8 +87,7 @@ TEST(OrderPictures, ASauceLeavesMostOfWhatItCoversInViewAndShowsItself) {
         const int plain = CountColour({c.base}, c.baseColour, c.aspect);
         const int sauced = CountColour({c.base, c.sauce}, c.baseColour, c.aspect);
         ASSERT_GT(plain, 100) << c.base;
-        EXPECT_GE(sauced * 2, plain)
-            << c.base << " under " << c.sauce << ": " << sauced << " of " << plain;
+        EXPECT_GE(sauced * 2, plain) << c.base << " under " << c.sauce << ": " << sauced << " of " << plain;
         EXPECT_GT(CountColour({c.base, c.sauce}, c.sauceColour, c.aspect), 40) << c.sauce;
     }
 }
