@@ -44,6 +44,27 @@ void Customer::PlayAnimation(const char* state) {
         if (m_Animator->sprite) m_Animator->sprite->picture = *frame;
 }
 
+void Customer::TurnPatient() {
+    m_CustomerState = EnumCustomerStates::WAITING_IDLE;
+    PlayAnimation("Idle");
+    Tint(m_ImgTimerSprite, Color::Green());
+    vis::Show(m_ImgDiamondOrderCart);
+}
+
+void Customer::TurnSad() {
+    m_CustomerState = EnumCustomerStates::WAITING_SAD;
+    PlayAnimation("Sad");
+    Tint(m_ImgTimerSprite, Color::Red());
+    vis::Hide(m_ImgDiamondOrderCart);
+}
+
+void Customer::GivePatienceBack(float seconds) {
+    m_WaitingTimer -= seconds;
+    if (m_WaitingTimer < SadAfter()) TurnPatient();
+    if (m_WaitingTimer < 0) m_WaitingTimer = 0;
+    SetTimerImageScale(-1);
+}
+
 void Customer::EndOrder() {
     SharedList<FoodItem>& items = m_Order.m_FoodItems;
     if (!items.Unshared()) {
@@ -138,11 +159,8 @@ void Customer::CustomerBehaviour() {
             break;
         }
         // Arrived: wait at the order point with the cart open.
-        m_CustomerState = EnumCustomerStates::WAITING_IDLE;
         m_LerpMoveValue = 0;
-        PlayAnimation("Idle");
-        Tint(m_ImgTimerSprite, Color::Green());
-        vis::Show(m_ImgDiamondOrderCart);
+        TurnPatient();
         if (m_OrderCartObj) {
             m_OrderCartObj->SetActive(true);
             m_OrderCartObj->localScale = {1, 1, 1};
@@ -155,12 +173,7 @@ void Customer::CustomerBehaviour() {
     case EnumCustomerStates::WAITING_IDLE:
         m_WaitingTimer += dt;
         SetTimerImageScale(-1);
-        if (m_WaitingTimer > SadAfter()) {
-            PlayAnimation("Sad");
-            m_CustomerState = EnumCustomerStates::WAITING_SAD;
-            Tint(m_ImgTimerSprite, Color::Red());
-            vis::Hide(m_ImgDiamondOrderCart);
-        }
+        if (m_WaitingTimer > SadAfter()) TurnSad();
         break;
 
     case EnumCustomerStates::WAITING_SAD:

@@ -45,6 +45,13 @@ public:
     void SetTimerImageScale(float scale);
     // The waiting time after which the customer turns sad: half of its patience.
     float SadAfter() const { return 0.5f * m_WaitingTimeMax; }
+    // The two moods of waiting and their look: patient shows the "Idle" figure, a green bar and
+    // the diamond badge; sad shows the "Sad" figure, a red bar and no badge.
+    void TurnPatient();
+    void TurnSad();
+    // Takes seconds off the wait (never below none); a wait back under the sad threshold makes
+    // the customer patient again.
+    void GivePatienceBack(float seconds);
     // Waiting at the counter (its order open, patience running).
     bool Waiting() const {
         return m_CustomerState == EnumCustomerStates::WAITING_IDLE ||

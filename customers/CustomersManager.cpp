@@ -78,10 +78,7 @@ void ThinIngredients(std::vector<Ingredient>& list) {
     }
 }
 
-bool IsWaiting(const Customer* c) {
-    return c && (c->m_CustomerState == Customer::EnumCustomerStates::WAITING_IDLE ||
-                 c->m_CustomerState == Customer::EnumCustomerStates::WAITING_SAD);
-}
+bool IsWaiting(const Customer* c) { return c && c->Waiting(); }
 
 // The first item of an order that a dish serves: same name, same length, and every ordered
 // ingredient somewhere on the dish. Served (emptied) items never match. -1 when none does.
@@ -355,16 +352,7 @@ bool CustomersManager::FindCustomerToServeOrder(FoodContainer& foodContainer) {
     }
 
     // Part of the order: some patience comes back, and a sad customer may turn patient again.
-    winner->m_WaitingTimer -= winner->m_WaitingTimeMax / 3;
-    if (winner->m_WaitingTimer < 0.5f * winner->m_WaitingTimeMax) {
-        winner->m_CustomerState = Customer::EnumCustomerStates::WAITING_IDLE;
-        winner->PlayAnimation("Idle");
-        if (winner->m_ImgTimerSprite && winner->m_ImgTimerSprite->sprite)
-            winner->m_ImgTimerSprite->sprite->color = Color::Green();
-        if (winner->m_ImgDiamondOrderCart) winner->m_ImgDiamondOrderCart->SetActive(true);
-    }
-    if (winner->m_WaitingTimer < 0) winner->m_WaitingTimer = 0;
-    winner->SetTimerImageScale(-1);
+    winner->GivePatienceBack(winner->m_WaitingTimeMax / 3);
     return true;
 }
 

@@ -706,6 +706,37 @@ TEST(Serving, APartialServeGivesBackAThirdOfThePatience) {
     }
 }
 
+TEST(Serving, APartialServeTurnsPatientBelowTheSameHalfThatTurnsSad) {
+    struct Case {
+        float patience, timer;
+        CS expected;
+    };
+    // A third of the patience comes back; the customer is patient again strictly below half of
+    // its own patience, as a tick turns it sad strictly above half.
+    const Case cases[] = {
+        {9.0f, 7.5f, CS::WAITING_SAD},   // back to 4.5 s, exactly half: still sad
+        {12.0f, 9.9f, CS::WAITING_IDLE}, // back to 5.9 s, under 6 s
+        {12.0f, 10.1f, CS::WAITING_SAD}, // back to 6.1 s, over 6 s
+        {4.0f, 3.2f, CS::WAITING_IDLE},  // back to 1.87 s, under 2 s
+    };
+    for (const Case& k : cases) {
+        LevelScene s;
+        Customer* c = s.Waiting(0, CS::WAITING_SAD, k.timer, {Food(DONUT, {Ing(A)}), Food(WAFER, {Ing(C)})});
+        c->m_WaitingTimeMax = k.patience;
+        c->m_ImgTimerSprite->sprite->color = Color::Red();
+        c->m_ImgDiamondOrderCart->SetActive(false);
+        FoodContainer dish = Dish(DONUT, {A});
+        ASSERT_TRUE(s.cm->FindCustomerToServeOrder(dish));
+        bool patient = k.expected == CS::WAITING_IDLE;
+        EXPECT_EQ(c->m_CustomerState, k.expected) << k.patience << " s, waited " << k.timer;
+        EXPECT_EQ(c->m_ImgDiamondOrderCart->activeSelf(), patient) << k.patience << " s, waited " << k.timer;
+        EXPECT_EQ(c->m_ImgTimerSprite->sprite->color, patient ? Color::Green() : Color::Red());
+        // The next tick keeps the mood: the serve and the tick agree on the threshold.
+        s.Step(0);
+        EXPECT_EQ(c->m_CustomerState, k.expected) << k.patience << " s, waited " << k.timer;
+    }
+}
+
 TEST(Serving, CompletingTheOrderMakesTheCustomerHappyWithADiamondOnlyWhilePatient) {
     for (CS state : {CS::WAITING_IDLE, CS::WAITING_SAD}) {
         LevelScene s;
