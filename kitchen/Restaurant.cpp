@@ -5,6 +5,7 @@
 #include "kitchen/Locks.h"
 #include "kitchen/OrderChoices.h"
 #include "kitchen/ResturantManager.h"
+#include "kitchen/StationPictures.h"
 #include "platform/Engine.h"
 #include "save/GlobalInfo.h"
 #include "save/PlayerPrefsManager.h"
@@ -56,6 +57,31 @@ GameObject* BurningTemplate() {
     return rm ? rm->m_BurningTimerTemplate : nullptr;
 }
 
+GameObject* RingTemplate(StationRing ring) {
+    switch (ring) {
+    case StationRing::None:
+        return nullptr;
+    case StationRing::Cooking:
+        return CookingTemplate();
+    case StationRing::Burning:
+        return BurningTemplate();
+    }
+    return nullptr;
+}
+
+// Hides every picture and ring of the station, then shows those of its state.
+template <class Station, class State>
+void ShowStatePicture(Station& station, State state, std::span<const StationPicture<Station, State>> table) {
+    for (const StationPicture<Station, State>& entry : table) {
+        Hide(station.*entry.picture);
+        if (entry.ringHolder) Hide(station.*entry.ringHolder);
+    }
+    const StationPicture<Station, State>* shown = PictureOf(table, state);
+    if (!shown) return;
+    Show(station.*shown->picture);
+    if (shown->ringHolder) ShowOverlay(station.*shown->ringHolder, RingTemplate(shown->ring));
+}
+
 bool PlayIsRunning() {
     UIManager* ui = UIManager::Instance();
     return ui && ui->KitchenRuns();
@@ -89,53 +115,11 @@ void Restaurant::SetDrinkMachineState(DrinkMachine& drinkMachine, EnumDrinkMachi
 }
 
 void Restaurant::SetCookerImagesState(Cooker& cooker) {
-    for (GameObject* o :
-         {cooker.m_ImageBurning, cooker.m_ImageCooked, cooker.m_ImageIdle, cooker.m_ImageLock,
-          cooker.m_ImageUnCooked, cooker.m_ImageBurned, cooker.m_ImageTimer, cooker.m_ImageBurningTimer})
-        Hide(o);
-    switch (cooker.m_CookerState) {
-    case EnumCookerState::LOCKED:
-        Show(cooker.m_ImageLock);
-        break;
-    case EnumCookerState::NONE:
-        Show(cooker.m_ImageIdle);
-        break;
-    case EnumCookerState::UNCOOKED:
-        Show(cooker.m_ImageUnCooked);
-        ShowOverlay(cooker.m_ImageTimer, CookingTemplate());
-        break;
-    case EnumCookerState::COOKED:
-        Show(cooker.m_ImageCooked);
-        break;
-    case EnumCookerState::BURNING:
-        Show(cooker.m_ImageBurning);
-        ShowOverlay(cooker.m_ImageBurningTimer, BurningTemplate());
-        break;
-    case EnumCookerState::BURNED:
-        Show(cooker.m_ImageBurned);
-        break;
-    }
+    ShowStatePicture(cooker, cooker.m_CookerState, CookerPictures());
 }
 
 void Restaurant::SetDrinkMachinesImagesState(DrinkMachine& drinkMachine) {
-    for (GameObject* o : {drinkMachine.m_ImageFilled, drinkMachine.m_ImageFilling, drinkMachine.m_ImageIdle,
-                          drinkMachine.m_ImageLock, drinkMachine.m_ImageTimer})
-        Hide(o);
-    switch (drinkMachine.m_MachineState) {
-    case EnumDrinkMachineState::LOCKED:
-        Show(drinkMachine.m_ImageLock);
-        break;
-    case EnumDrinkMachineState::Idle:
-        Show(drinkMachine.m_ImageIdle);
-        break;
-    case EnumDrinkMachineState::Filling:
-        Show(drinkMachine.m_ImageFilling);
-        ShowOverlay(drinkMachine.m_ImageTimer, CookingTemplate());
-        break;
-    case EnumDrinkMachineState::Filled:
-        Show(drinkMachine.m_ImageFilled);
-        break;
-    }
+    ShowStatePicture(drinkMachine, drinkMachine.m_MachineState, DrinkMachinePictures());
 }
 
 void Restaurant::SetDishesImagesState(FoodContainer& Dish) {

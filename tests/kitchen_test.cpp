@@ -19,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -242,6 +243,52 @@ TEST_F(KitchenTest, FoodWithoutABurnTimeStaysCookedForEver) {
         Frames(200);
         EXPECT_EQ(Fryer(0).m_CookerState, EnumCookerState::COOKED) << burn;
         EXPECT_EQ(Fryer(0).m_Timer, 0) << burn;
+    }
+}
+
+// Every declared state of a station shows its own picture and nothing else, and a running state
+// its ring, copied from the template of its kind.
+TEST_F(KitchenTest, EveryStationStateShowsItsPictureAloneAndARunningOneItsRing) {
+    struct Look {
+        const char* picture;
+        const char* ring; // the shown ring holder, "" for none
+        const char* ringTemplate;
+    };
+    const std::map<std::string, Look> cooker = {
+        {"LOCKED", {"Lock", "", ""}},
+        {"NONE", {"Idle", "", ""}},
+        {"UNCOOKED", {"UnCooked", "Timer", "Cooking"}},
+        {"COOKED", {"Cooked", "", ""}},
+        {"BURNING", {"Burning", "BurnTimer", "Burning"}},
+        {"BURNED", {"Burned", "", ""}},
+    };
+    const std::map<std::string, Look> machine = {
+        {"LOCKED", {"Lock", "", ""}},
+        {"Idle", {"Idle", "", ""}},
+        {"Filling", {"Filling", "Timer", "Cooking"}},
+        {"Filled", {"Filled", "", ""}},
+    };
+    auto expectShown = [](GameObject* station, const Look& look, const std::string& state) {
+        for (size_t i = 0; i < station->childCount(); ++i) {
+            GameObject* part = station->child(i);
+            bool shown = part->name == look.picture || part->name == look.ring;
+            EXPECT_EQ(part->activeSelf(), shown) << state << ": " << part->name;
+            if (part->name == look.ring) {
+                ASSERT_EQ(part->childCount(), 1u) << state;
+                EXPECT_EQ(part->child(0)->name, look.ringTemplate) << state;
+            }
+        }
+    };
+    for (const auto& [name, value] : EnumInfoOf(static_cast<EnumCookerState*>(nullptr)).members) {
+        ASSERT_TRUE(cooker.count(name)) << "cooker state " << name << " has no expected look";
+        Fryer(1).m_IngredientProperties = Choice(0, 0);
+        r->SetCookerState(Fryer(1), static_cast<EnumCookerState>(value));
+        expectShown(Obj("Fryer2"), cooker.at(name), name);
+    }
+    for (const auto& [name, value] : EnumInfoOf(static_cast<EnumDrinkMachineState*>(nullptr)).members) {
+        ASSERT_TRUE(machine.count(name)) << "machine state " << name << " has no expected look";
+        r->SetDrinkMachineState(Machine(), static_cast<EnumDrinkMachineState>(value));
+        expectShown(Obj("Machine"), machine.at(name), name);
     }
 }
 
