@@ -141,7 +141,6 @@ void ScriptRunner::Check(bool ok, int line, const std::string& detail) {
 }
 
 bool ScriptRunner::Expect(const std::vector<std::string>& t, int line, std::string& error) {
-    if (t.size() < 4 || t.size() > 5) return error = "expect PATH OP VALUE [TOL]", false;
     static const char* ops[] = {"==", "!=", "<", "<=", ">", ">=", "~"};
     bool known = false;
     for (const char* o : ops) known = known || t[2] == o;
@@ -181,125 +180,189 @@ void ScriptRunner::ReadStartupSettingsIfWritten(const std::vector<std::string>& 
     app_.ReadStartupSettingsAgain();
 }
 
-bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::string& error) {
-    const std::string& cmd = t[0];
-    ReadStartupSettingsIfWritten(t);
-    Engine& e = app_.engine();
-    auto args = [&](size_t lo, size_t hi, const char* usage) {
-        if (t.size() - 1 < lo || t.size() - 1 > hi) return error = std::string("usage: ") + usage, false;
-        return true;
-    };
-    auto seconds = [&](const std::string& s, double& v) {
-        if (!ToFloat(s, v) || v < 0) return error = "expected seconds, got " + s, false;
-        return true;
-    };
-    auto frameTime = [&](const std::string& s, double& v, double lo) {
-        if (!seconds(s, v)) return false;
-        if (v < lo || v > kMaxFrameTime)
-            return error = "a frame time must be from " + FormatSeconds(lo) + " to " +
-                           FormatSeconds(kMaxFrameTime) + " seconds, got " + s,
-                   false;
-        return true;
-    };
-    if (cmd == "dt") {
+namespace {
+bool SecondsArgument(const std::string& s, double& v, std::string& error) {
+    if (!ToFloat(s, v) || v < 0) return error = "expected seconds, got " + s, false;
+    return true;
+}
+
+bool FrameTimeArgument(const std::string& s, double& v, double lo, std::string& error) {
+    if (!SecondsArgument(s, v, error)) return false;
+    if (v < lo || v > kMaxFrameTime)
+        return error = "a frame time must be from " + FormatSeconds(lo) + " to " +
+                       FormatSeconds(kMaxFrameTime) + " seconds, got " + s,
+               false;
+    return true;
+}
+} // namespace
+
+// The commands of a script, each with the number of arguments it takes and what it says when
+// given another number; `run` sees only counts inside the bounds.
+struct ScriptRunner::Command {
+    using Tokens = std::vector<std::string>;
+    const char* name;
+    size_t minArgs, maxArgs;
+    const char* wrongCount;
+    bool (*run)(ScriptRunner& runner, const Tokens& t, int line, std::string& error);
+
+    static bool Dt(ScriptRunner& r, const Tokens& t, int, std::string& error) {
         double v;
-        if (!args(1, 1, "dt SECONDS") || !frameTime(t[1], v, kMinFrameTime)) return false;
-        dt_ = static_cast<float>(v);
-    } else if (cmd == "frame") {
-        double v = dt_;
-        if (!args(0, 1, "frame [SECONDS]") || (t.size() == 2 && !frameTime(t[1], v, 0))) return false;
-        Frame(static_cast<float>(v));
-    } else if (cmd == "wait") {
+        if (!FrameTimeArgument(t[1], v, kMinFrameTime, error)) return false;
+        r.dt_ = static_cast<float>(v);
+        return true;
+    }
+    static bool Frame(ScriptRunner& r, const Tokens& t, int, std::string& error) {
+        double v = r.dt_;
+        if (t.size() == 2 && !FrameTimeArgument(t[1], v, 0, error)) return false;
+        r.Frame(static_cast<float>(v));
+        return true;
+    }
+    static bool Wait(ScriptRunner& r, const Tokens& t, int, std::string& error) {
         double v;
-        if (!args(1, 1, "wait SECONDS") || !seconds(t[1], v)) return false;
-        double count = std::ceil(v / dt_ - 1e-6);
+        if (!SecondsArgument(t[1], v, error)) return false;
+        double count = std::ceil(v / r.dt_ - 1e-6);
         if (count > kMaxWaitFrames)
             return error = "wait " + t[1] + " would run " + FormatSeconds(count) + " frames, more than " +
                            FormatSeconds(kMaxWaitFrames),
                    false;
         long frames = static_cast<long>(count);
-        for (long i = 0; i < frames && !Stopping(); ++i) Frame(dt_);
-    } else if (cmd == "tap") {
-        if (!args(1, 1, "tap CLICKID")) return false;
-        if (!tapClickId) return error = "the kitchen has no tappable sprites yet", false;
-        if (!tapClickId(t[1], error)) return false;
-    } else if (cmd == "tap-restaurant") {
-        if (!args(1, 1, "tap-restaurant NAME")) return false;
-        if (!tapRestaurant) return error = "there are no restaurant sprites yet", false;
-        if (!tapRestaurant(t[1], error)) return false;
-    } else if (cmd == "tap-at") {
+        for (long i = 0; i < frames && !r.Stopping(); ++i) r.Frame(r.dt_);
+        return true;
+    }
+    static bool Tap(ScriptRunner& r, const Tokens& t, int, std::string& error) {
+        if (!r.tapClickId) return error = "the kitchen has no tappable sprites yet", false;
+        return r.tapClickId(t[1], error);
+    }
+    static bool TapRestaurant(ScriptRunner& r, const Tokens& t, int, std::string& error) {
+        if (!r.tapRestaurant) return error = "there are no restaurant sprites yet", false;
+        return r.tapRestaurant(t[1], error);
+    }
+    static bool TapAt(ScriptRunner& r, const Tokens& t, int, std::string& error) {
         float x, y;
-        if (!args(2, 2, "tap-at X Y") || !numbers::ParseFloat(t[1], x) || !numbers::ParseFloat(t[2], y))
+        if (!numbers::ParseFloat(t[1], x) || !numbers::ParseFloat(t[2], y))
             return error = "usage: tap-at X Y (pixels from the top-left)", false;
-        e.DeliverTap({x, y});
-    } else if (cmd == "tap-object") {
+        r.app_.engine().DeliverTap({x, y});
+        return true;
+    }
+    static bool TapObject(ScriptRunner& r, const Tokens& t, int, std::string& error) {
         float x, y;
-        if (!args(1, 1, "tap-object PATH") || !Locate(t[1], x, y, error)) return false;
-        e.DeliverTap({x, y});
-    } else if (cmd == "locate") {
+        if (!r.Locate(t[1], x, y, error)) return false;
+        r.app_.engine().DeliverTap({x, y});
+        return true;
+    }
+    static bool Locate(ScriptRunner& r, const Tokens& t, int, std::string& error) {
         float x, y;
-        if (!args(1, 1, "locate PATH") || !Locate(t[1], x, y, error)) return false;
+        if (!r.Locate(t[1], x, y, error)) return false;
         PathValue px, py;
         px.kind = py.kind = PathValue::Kind::Float;
         px.f = x, py.f = y;
-        out_ << t[1] << " = " << FormatValue(px) << " " << FormatValue(py) << "\n";
-    } else if (cmd == "call") {
-        if (!args(1, 3, "call Manager.Operation [ARG] [STRING]")) return false;
-        if (!CallOperation(e.scene(), t[1], t.size() > 2 ? t[2] : "", t.size() > 3 ? t[3] : "", error))
-            return false;
-    } else if (cmd == "get") {
-        if (!args(1, 1, "get PATH")) return false;
-        PathValue v;
-        if (!GetPath(e, t[1], v, error)) return false;
-        out_ << t[1] << " = " << FormatValue(v) << "\n";
-    } else if (cmd == "set") {
-        if (!args(2, 2, "set PATH VALUE")) return false;
-        if (!SetPath(e, t[1], t[2], error)) return false;
-        if (beforeFirstFrame_ && WritesStoredSetting(t)) startupSettingsWritten_ = true;
-    } else if (cmd == "expect") {
-        if (!Expect(t, line, error)) return false;
-    } else if (cmd == "dump") {
-        if (!args(1, 1, "dump PATH")) return false;
-        nlohmann::json j;
-        if (!DumpPath(e, t[1], j, error)) return false;
-        out_ << j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace)
-             << "\n"; // texts may hold any bytes
-    } else if (cmd == "events") {
-        if (!args(0, 0, "events")) return false;
-        for (const auto& l : events_) out_ << l << "\n";
-        events_.clear();
-    } else if (cmd == "clear-events") {
-        if (!args(0, 0, "clear-events")) return false;
-        events_.clear();
-    } else if (cmd == "expect-event" || cmd == "expect-no-event") {
-        if (!args(1, 1, "expect-event TEXT")) return false;
-        bool found = false;
-        for (const auto& l : events_) found = found || l.find(t[1]) != std::string::npos;
-        bool want = cmd == "expect-event";
-        Check(found == want, line,
-              std::string(want ? "no event contains \"" : "an event contains \"") + t[1] + "\"");
-    } else if (cmd == "seed") {
-        uint64_t v;
-        if (!args(1, 1, "seed N") || !numbers::ParseUnsigned(t[1], v))
-            return error = "usage: seed N (a whole number from 0 to 18446744073709551615)", false;
-        e.random.Seed(v);
-    } else if (cmd == "screenshot") {
-        if (!args(1, 1, "screenshot FILE.png")) return false;
-        if (!screenshot) return error = "screenshots are not available in this build", false;
-        if (!screenshot(t[1], error)) return false;
-    } else if (cmd == "restart") {
-        if (!args(0, 0, "restart")) return false;
-        Drain();
-        if (!app_.Restart(error)) return false;
-        beforeFirstFrame_ = true;
-        Drain();
-    } else if (cmd == "ads") {
-        if (!args(1, 1, "ads COMMAND")) return false;
-        if (!adsCommand) return error = "there is no advertising service yet", false;
-        if (!adsCommand(t[1], error)) return false;
-    } else {
-        return error = "unknown command " + cmd, false;
+        r.out_ << t[1] << " = " << FormatValue(px) << " " << FormatValue(py) << "\n";
+        return true;
     }
+    static bool Call(ScriptRunner& r, const Tokens& t, int, std::string& error) {
+        return CallOperation(r.app_.engine().scene(), t[1], t.size() > 2 ? t[2] : "",
+                             t.size() > 3 ? t[3] : "", error);
+    }
+    static bool Get(ScriptRunner& r, const Tokens& t, int, std::string& error) {
+        PathValue v;
+        if (!GetPath(r.app_.engine(), t[1], v, error)) return false;
+        r.out_ << t[1] << " = " << FormatValue(v) << "\n";
+        return true;
+    }
+    static bool Set(ScriptRunner& r, const Tokens& t, int, std::string& error) {
+        if (!SetPath(r.app_.engine(), t[1], t[2], error)) return false;
+        if (r.beforeFirstFrame_ && WritesStoredSetting(t)) r.startupSettingsWritten_ = true;
+        return true;
+    }
+    static bool Expect(ScriptRunner& r, const Tokens& t, int line, std::string& error) {
+        return r.Expect(t, line, error);
+    }
+    static bool Dump(ScriptRunner& r, const Tokens& t, int, std::string& error) {
+        nlohmann::json j;
+        if (!DumpPath(r.app_.engine(), t[1], j, error)) return false;
+        r.out_ << j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace)
+               << "\n"; // texts may hold any bytes
+        return true;
+    }
+    static bool Events(ScriptRunner& r, const Tokens&, int, std::string&) {
+        for (const auto& l : r.events_) r.out_ << l << "\n";
+        r.events_.clear();
+        return true;
+    }
+    static bool ClearEvents(ScriptRunner& r, const Tokens&, int, std::string&) {
+        r.events_.clear();
+        return true;
+    }
+    static bool ExpectEvent(ScriptRunner& r, const Tokens& t, int line, std::string&) {
+        bool found = false;
+        for (const auto& l : r.events_) found = found || l.find(t[1]) != std::string::npos;
+        bool want = t[0] == "expect-event";
+        r.Check(found == want, line,
+                std::string(want ? "no event contains \"" : "an event contains \"") + t[1] + "\"");
+        return true;
+    }
+    static bool Seed(ScriptRunner& r, const Tokens& t, int, std::string& error) {
+        uint64_t v;
+        if (!numbers::ParseUnsigned(t[1], v))
+            return error = "usage: seed N (a whole number from 0 to 18446744073709551615)", false;
+        r.app_.engine().random.Seed(v);
+        return true;
+    }
+    static bool Screenshot(ScriptRunner& r, const Tokens& t, int, std::string& error) {
+        if (!r.screenshot) return error = "screenshots are not available in this build", false;
+        return r.screenshot(t[1], error);
+    }
+    static bool Restart(ScriptRunner& r, const Tokens&, int, std::string& error) {
+        r.Drain();
+        if (!r.app_.Restart(error)) return false;
+        r.beforeFirstFrame_ = true;
+        r.Drain();
+        return true;
+    }
+    static bool Ads(ScriptRunner& r, const Tokens& t, int, std::string& error) {
+        if (!r.adsCommand) return error = "there is no advertising service yet", false;
+        return r.adsCommand(t[1], error);
+    }
+
+    static const Command* Named(const std::string& name);
+};
+
+const ScriptRunner::Command* ScriptRunner::Command::Named(const std::string& name) {
+    static const Command commands[] = {
+        {"dt", 1, 1, "usage: dt SECONDS", Dt},
+        {"frame", 0, 1, "usage: frame [SECONDS]", Frame},
+        {"wait", 1, 1, "usage: wait SECONDS", Wait},
+        {"tap", 1, 1, "usage: tap CLICKID", Tap},
+        {"tap-restaurant", 1, 1, "usage: tap-restaurant NAME", TapRestaurant},
+        {"tap-at", 2, 2, "usage: tap-at X Y (pixels from the top-left)", TapAt},
+        {"tap-object", 1, 1, "usage: tap-object PATH", TapObject},
+        {"locate", 1, 1, "usage: locate PATH", Locate},
+        {"call", 1, 3, "usage: call Manager.Operation [ARG] [STRING]", Call},
+        {"get", 1, 1, "usage: get PATH", Get},
+        {"set", 2, 2, "usage: set PATH VALUE", Set},
+        {"expect", 3, 4, "expect PATH OP VALUE [TOL]", Expect},
+        {"dump", 1, 1, "usage: dump PATH", Dump},
+        {"events", 0, 0, "usage: events", Events},
+        {"clear-events", 0, 0, "usage: clear-events", ClearEvents},
+        {"expect-event", 1, 1, "usage: expect-event TEXT", ExpectEvent},
+        {"expect-no-event", 1, 1, "usage: expect-event TEXT", ExpectEvent},
+        {"seed", 1, 1, "usage: seed N (a whole number from 0 to 18446744073709551615)", Seed},
+        {"screenshot", 1, 1, "usage: screenshot FILE.png", Screenshot},
+        {"restart", 0, 0, "usage: restart", Restart},
+        {"ads", 1, 1, "usage: ads COMMAND", Ads},
+    };
+    for (const Command& c : commands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+bool ScriptRunner::Execute(const std::vector<std::string>& t, int line, std::string& error) {
+    ReadStartupSettingsIfWritten(t);
+    const Command* command = Command::Named(t[0]);
+    if (!command) return error = "unknown command " + t[0], false;
+    const size_t count = t.size() - 1;
+    if (count < command->minArgs || count > command->maxArgs) return error = command->wrongCount, false;
+    if (!command->run(*this, t, line, error)) return false;
     Drain();
     return true;
 }

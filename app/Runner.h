@@ -31,12 +31,14 @@ public:
     std::function<std::string()> stopReason;
 
 private:
+    struct Command; // the commands a script can give, with their arguments' bounds
     bool Execute(const std::vector<std::string>& tokens, int line, std::string& error);
     void Frame(float dt);
     void Drain();
     void Check(bool ok, int line, const std::string& detail);
     // Whether the script must stop now (see stopReason); the reason is kept in stop_.
     bool Stopping();
+    // `expect PATH OP VALUE [TOL]`: four or five tokens.
     bool Expect(const std::vector<std::string>& t, int line, std::string& error);
     // The screen point (pixels from the top-left) at the centre of the object a path names, when
     // the object is active and at least partly on screen.

@@ -52,6 +52,63 @@ TEST(RunnerArguments, EveryBadArgumentIsAnErrorWithAMessage) {
     }
 }
 
+TEST(RunnerArguments, EveryCommandRefusesTooFewOrTooManyArgumentsWithItsUsage) {
+    struct Case {
+        const char* line;
+        const char* error; // the whole error line the runner prints
+    };
+    const Case cases[] = {
+        {"dt", "usage: dt SECONDS"},
+        {"dt 0.1 0.2", "usage: dt SECONDS"},
+        {"frame 0.1 0.2", "usage: frame [SECONDS]"},
+        {"wait", "usage: wait SECONDS"},
+        {"wait 1 2", "usage: wait SECONDS"},
+        {"tap", "usage: tap CLICKID"},
+        {"tap a b", "usage: tap CLICKID"},
+        {"tap-restaurant", "usage: tap-restaurant NAME"},
+        {"tap-restaurant a b", "usage: tap-restaurant NAME"},
+        {"tap-at 1", "usage: tap-at X Y (pixels from the top-left)"},
+        {"tap-at 1 2 3", "usage: tap-at X Y (pixels from the top-left)"},
+        {"tap-at 1 y", "usage: tap-at X Y (pixels from the top-left)"},
+        {"tap-object", "usage: tap-object PATH"},
+        {"tap-object a b", "usage: tap-object PATH"},
+        {"locate", "usage: locate PATH"},
+        {"locate a b", "usage: locate PATH"},
+        {"call", "usage: call Manager.Operation [ARG] [STRING]"},
+        {"call UIManager.SelectMenu 1 a b", "usage: call Manager.Operation [ARG] [STRING]"},
+        {"get", "usage: get PATH"},
+        {"get a b", "usage: get PATH"},
+        {"set GlobalInfo.g_Diamonds", "usage: set PATH VALUE"},
+        {"set GlobalInfo.g_Diamonds 1 2", "usage: set PATH VALUE"},
+        {"expect GlobalInfo.g_Diamonds ==", "expect PATH OP VALUE [TOL]"},
+        {"expect GlobalInfo.g_Diamonds == 0 1 2", "expect PATH OP VALUE [TOL]"},
+        {"expect GlobalInfo.g_Diamonds =~ 0", "unknown comparison =~"},
+        {"dump", "usage: dump PATH"},
+        {"dump a b", "usage: dump PATH"},
+        {"events now", "usage: events"},
+        {"clear-events now", "usage: clear-events"},
+        {"expect-event", "usage: expect-event TEXT"},
+        {"expect-event a b", "usage: expect-event TEXT"},
+        {"expect-no-event", "usage: expect-event TEXT"},
+        {"expect-no-event a b", "usage: expect-event TEXT"},
+        {"seed", "usage: seed N (a whole number from 0 to 18446744073709551615)"},
+        {"seed 1 2", "usage: seed N (a whole number from 0 to 18446744073709551615)"},
+        {"screenshot", "usage: screenshot FILE.png"},
+        {"screenshot a.png b.png", "usage: screenshot FILE.png"},
+        {"restart now", "usage: restart"},
+        {"ads", "usage: ads COMMAND"},
+        {"ads a b", "usage: ads COMMAND"},
+        {"Dt 0.1", "unknown command Dt"},
+        {"tapat 1 2", "unknown command tapat"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunScript(std::string("expect UIManager.m_SelectedMenu == Loading\n") + c.line +
+                                "\nexpect UIManager.m_SelectedMenu == Loading\n");
+        EXPECT_EQ(r.code, 2) << c.line << "\n" << r.out;
+        EXPECT_EQ(r.out, std::string("ok 1\nerror 2: ") + c.error + "\n1 passed, 0 failed\n") << c.line;
+    }
+}
+
 TEST(RunnerArguments, LimitsLeaveEveryOrdinaryValueAlone) {
     RunResult r =
         RunScript("dt 0.0001\ndt 0.05\nframe 0\nframe 0.5\nwait 0\nseed 18446744073709551615\n"
