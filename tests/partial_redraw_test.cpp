@@ -20,26 +20,53 @@
 
 namespace {
 
-// A painter on its own software-rendered surface.
+// Copies the pixels of `area` from one surface to another of the same size and format.
+void CopyArea(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& area) {
+    for (int row = area.y; row < area.y + area.h; ++row)
+        std::memcpy(static_cast<Uint8*>(to->pixels) + row * to->pitch + area.x * 4,
+                    static_cast<const Uint8*>(from->pixels) + row * from->pitch + area.x * 4,
+                    static_cast<size_t>(area.w) * 4);
+}
+
+// A painter on its own software-rendered surface, and a screen that shows what a window would
+// send to the display: after each frame, the painter's changed areas (all of it when drawn whole).
 struct Target {
     SDL_Surface* surface = nullptr;
+    SDL_Surface* screen = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<sdl::Painter> painter;
-    void Open(int w, int h) {
+    size_t presentedAreas = 0; // of the last frame (0 also when drawn whole)
+    void Open(int w, int h, const std::string& content = ShippedContent()) {
         Close();
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        screen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 0, 255)); // nothing shown yet
         renderer = SDL_CreateSoftwareRenderer(surface);
-        painter = std::make_unique<sdl::Painter>(renderer, ShippedContent());
+        painter = std::make_unique<sdl::Painter>(renderer, content);
     }
     void Draw(Engine& engine) {
         painter->DrawScene(engine, static_cast<float>(surface->w), static_cast<float>(surface->h));
         SDL_RenderFlush(renderer);
     }
+    void Present() {
+        presentedAreas = 0;
+        if (painter->ChangedWhole()) {
+            CopyArea(surface, screen, {0, 0, surface->w, surface->h});
+            return;
+        }
+        for (const SDL_Rect& area : painter->ChangedAreas()) {
+            SDL_Rect inside{};
+            const SDL_Rect all{0, 0, surface->w, surface->h};
+            if (SDL_IntersectRect(&area, &all, &inside)) CopyArea(surface, screen, inside);
+            ++presentedAreas;
+        }
+    }
     void Close() {
         painter.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
-        renderer = nullptr, surface = nullptr;
+        if (screen) SDL_FreeSurface(screen);
+        renderer = nullptr, surface = nullptr, screen = nullptr;
     }
     ~Target() { Close(); }
 };
@@ -126,8 +153,8 @@ TEST(PartialRedraw, EveryFrameOfPlayMatchesTheFrameDrawnWhole) {
             if (l.rfind("wait ", 0) == 0) seconds += std::stof(l.substr(5));
         return static_cast<int>(seconds * 60);
     }();
-    size_t firstBad = 0;
-    std::string report;
+    size_t firstBad = 0, firstBadShown = 0;
+    std::string report, reportShown;
     std::ostringstream out;
     ScriptRunner runner(app, out);
     InstallGameHooks(runner, app);
@@ -139,21 +166,28 @@ TEST(PartialRedraw, EveryFrameOfPlayMatchesTheFrameDrawnWhole) {
             whole.Open(w, h);
         }
         partial.Draw(engine);
+        partial.Present();
         whole.painter->Invalidate();
         whole.Draw(engine);
         ++frames;
-        int x = 0, y = 0;
-        size_t bad = Differences(partial.surface, whole.surface, x, y);
-        if (bad && report.empty()) {
-            firstBad = bad;
-            report = "frame " + std::to_string(frames) + ": " + std::to_string(bad) +
-                     " pixels differ, the first at " + std::to_string(x) + "," + std::to_string(y);
-        }
+        auto compare = [&](const SDL_Surface* drawn, size_t& first, std::string& what) {
+            int x = 0, y = 0;
+            size_t bad = Differences(drawn, whole.surface, x, y);
+            if (bad && what.empty()) {
+                first = bad;
+                what = "frame " + std::to_string(frames) + ": " + std::to_string(bad) +
+                       " pixels differ, the first at " + std::to_string(x) + "," + std::to_string(y);
+            }
+        };
+        compare(partial.surface, firstBad, report);
+        // What only the changed areas sent to a display shows is the whole frame too.
+        compare(partial.screen, firstBadShown, reportShown);
     };
     std::istringstream in(script.str());
     EXPECT_EQ(runner.Run(in), 0) << out.str().substr(0, 2000);
     EXPECT_GT(frames, 1000);
     EXPECT_EQ(firstBad, 0u) << report;
+    EXPECT_EQ(firstBadShown, 0u) << "presented: " << reportShown;
     EXPECT_EQ(partial.surface->w, 900) << "the screen never changed";
 }
 
@@ -280,10 +314,7 @@ TEST(PartialRedraw, SmallScenesMatchTheirFramesDrawnWhole) {
         SmallScene scene;
         std::function<void(int)> change = c.build(scene);
         auto open = [&](Target& t) {
-            t.surface = SDL_CreateRGBSurfaceWithFormat(0, SmallScene::kW, SmallScene::kH, 32,
-                                                       SDL_PIXELFORMAT_ARGB8888);
-            t.renderer = SDL_CreateSoftwareRenderer(t.surface);
-            t.painter = std::make_unique<sdl::Painter>(t.renderer, content);
+            t.Open(SmallScene::kW, SmallScene::kH, content);
             t.painter->SetCacheBudget(c.cacheBudget);
         };
         Target partial, whole;
@@ -292,11 +323,74 @@ TEST(PartialRedraw, SmallScenesMatchTheirFramesDrawnWhole) {
         for (int n = 0; n < 6; ++n) {
             change(n);
             partial.Draw(scene.engine);
+            partial.Present();
             whole.painter->Invalidate();
             whole.Draw(scene.engine);
             int x = 0, y = 0;
             size_t bad = Differences(partial.surface, whole.surface, x, y);
             EXPECT_EQ(bad, 0u) << "frame " << n << ": the first at " << x << "," << y;
+            bad = Differences(partial.screen, whole.surface, x, y);
+            EXPECT_EQ(bad, 0u) << "presented, frame " << n << ": the first at " << x << "," << y;
         }
+    }
+}
+
+// What a window sends to the display: nothing for a frame that changed nothing; for the others,
+// areas that take in every pixel the frame changed, an overlay drawn over the scene included.
+TEST(PartialRedraw, PresentedAreasAreWhatChanged) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    TempDir dir;
+    const std::string content = FlatPictures(dir);
+    SmallScene scene;
+    scene.Add("", Color{0.4f, 0.4f, 0.4f, 1}, 0, 0, 0, 640, 360);
+    GameObject* moving = scene.Add("t/red", Color{}, 1, 100, 60, 50, 50);
+    // An overlay of the binding's kind: a UI band of its own scene, drawn after the scene.
+    Scene overlay;
+    GameObject* canvas = overlay.CreateObject("Canvas");
+    canvas->isUI = true;
+    GameObject* band = overlay.CreateObject("Band", canvas);
+    band->isUI = true;
+    band->rectSize = {300, 40};
+    band->sprite = std::make_unique<Sprite>();
+    band->sprite->shape = SpriteShape::Rect;
+    band->sprite->color = {0.1f, 0.1f, 0.6f, 0.9f};
+    LayOutCanvas(canvas, SmallScene::kW, SmallScene::kH);
+
+    Target partial, whole;
+    partial.Open(SmallScene::kW, SmallScene::kH, content);
+    whole.Open(SmallScene::kW, SmallScene::kH, content);
+    struct Frame {
+        const char* what;
+        float x;          // of the moving picture, in pixels from the left
+        bool withOverlay; // the band drawn over the scene
+        bool still;       // nothing differs from the frame before
+    };
+    const Frame frames[] = {
+        {"the first frame", 100, false, false},        {"nothing changed", 100, false, true},
+        {"a picture moved", 180, false, false},        {"nothing changed again", 180, false, true},
+        {"an overlay came", 180, true, false},         {"the overlay went", 180, false, false},
+        {"nothing changed at last", 180, false, true},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        moving->localPosition.x = (f.x + 25 - SmallScene::kW / 2.0f) / 36;
+        partial.Draw(scene.engine);
+        if (f.withOverlay) partial.painter->DrawOverlay(overlay, SmallScene::kW, SmallScene::kH);
+        SDL_RenderFlush(partial.renderer);
+        partial.Present();
+        whole.painter->Invalidate();
+        whole.Draw(scene.engine);
+        if (f.withOverlay) whole.painter->DrawOverlay(overlay, SmallScene::kW, SmallScene::kH);
+        SDL_RenderFlush(whole.renderer);
+        if (f.still) {
+            EXPECT_FALSE(partial.painter->ChangedWhole());
+            EXPECT_EQ(partial.presentedAreas, 0u);
+        } else if (&f != &frames[0]) {
+            EXPECT_FALSE(partial.painter->ChangedWhole());
+            EXPECT_GT(partial.presentedAreas, 0u);
+        }
+        int x = 0, y = 0;
+        size_t bad = Differences(partial.screen, whole.surface, x, y);
+        EXPECT_EQ(bad, 0u) << "the first at " << x << "," << y;
     }
 }

@@ -222,7 +222,10 @@ void Painter::DrawOverlay(const Scene& overlay, float w, float h) {
     DrawRoots(overlay, nullptr, w, h, true);
     // Over whatever the scene changed: drawn whole, and recorded so that the next frame repairs
     // what it covered if it goes.
-    for (size_t i = first; i < drawn_.commands().size(); ++i) drawn_.Run(renderer_, i, nullptr);
+    for (size_t i = first; i < drawn_.commands().size(); ++i) {
+        drawn_.Run(renderer_, i, nullptr);
+        if (!changedWhole_) AddChangedArea(areas_, drawn_.commands()[i].bounds);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -231,7 +234,9 @@ void Painter::Invalidate() { shownValid_ = false; }
 void Painter::CarryOut() {
     bool partial = retained_ && shownValid_ && drawn_.ChangesSince(shown_, areas_);
     shownValid_ = true;
+    changedWhole_ = !partial;
     if (!partial) {
+        areas_.clear();
         SDL_RenderSetClipRect(renderer_, nullptr);
         if (!drawn_.CoversWithFirst({0, 0, drawn_.width(), drawn_.height()})) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -58,6 +58,15 @@ public:
     // software renderer a frame otherwise redraws only what changed since the frame before.
     void Invalidate();
 
+    // Where the last frame drawn (its overlays included) may show other pixels than the frame
+    // before: everywhere when `ChangedWhole()`, else only within `ChangedAreas()` (none when it
+    // shows exactly what the frame before showed). What a window needs to send to the display.
+    bool ChangedWhole() const { return changedWhole_; }
+    const std::vector<SDL_Rect>& ChangedAreas() const { return areas_; }
+    // Whether the target keeps its pixels from frame to frame (the software renderer's surface),
+    // so that a frame redraws, and needs to show, only what changed.
+    bool KeepsPixels() const { return retained_; }
+
     // What the cache holds, for tests and measurements.
     size_t cachedTextures() const { return pictureTextures_ + textCount_; }
     size_t cachedBytes() const { return cacheBytes_; }
@@ -198,6 +207,7 @@ private:
     bool fullThisFrame_ = false;      // a picture was rasterised at its size in this frame
     bool retained_ = false;           // the target keeps its pixels from frame to frame
     bool shownValid_ = false;         // the target shows `shown_`
+    bool changedWhole_ = true;        // the last frame was drawn whole (else only in `areas_`)
     double secondsPerPixel_ = 20e-9;  // what rasterising costs, learned as pictures are rasterised
     size_t cacheBudget_ = 0;          // bytes of textures, for the screen being drawn
     size_t fixedCacheBudget_ = 0;     // bytes of textures whatever the screen (0: none)
@@ -229,9 +239,11 @@ private:
 
     std::vector<Item> world_, ui_; // this frame's, kept to reuse their memory
 
-    DrawList drawn_, shown_;      // this frame's drawing, and the last frame's
-    std::vector<SDL_Rect> areas_; // where this frame differs from the last, kept to reuse its memory
-    Clip clip_;                   // of what is being recorded
+    DrawList drawn_, shown_; // this frame's drawing, and the last frame's
+    // Where this frame (its overlays included) differs from the last, when not drawn whole; kept to
+    // reuse its memory.
+    std::vector<SDL_Rect> areas_;
+    Clip clip_; // of what is being recorded
     // The batch being collected: consecutive triangles with the same texture.
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

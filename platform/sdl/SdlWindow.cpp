@@ -408,7 +408,7 @@ public:
         pendingNotice_.clear();
         notice_.DrawOver(*painter_, engine, engine.screenWidth, engine.screenHeight);
         auto painted = std::chrono::steady_clock::now();
-        SDL_RenderPresent(renderer_);
+        Present();
         auto presented = std::chrono::steady_clock::now();
         paintSeconds_ = std::chrono::duration<double>(painted - start).count();
         presentSeconds_ = std::chrono::duration<double>(presented - painted).count();
@@ -474,6 +474,25 @@ public:
 
 private:
     static constexpr int kMinWidth = 480, kMinHeight = 270;
+
+    // Shows what was drawn. The software renderer draws into the window's own surface, which keeps
+    // its pixels: only the areas the painter changed are sent to the display, and nothing at all
+    // when nothing changed. Other renderers present the whole frame.
+    void Present() {
+        if (!painter_->KeepsPixels()) {
+            SDL_RenderPresent(renderer_);
+            return;
+        }
+        SDL_RenderFlush(renderer_);
+        // As SDL's own present: nothing is shown while the window is hidden or minimised (it is
+        // drawn whole when it shows again: see the window events).
+        if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
+        const std::vector<SDL_Rect>& areas = painter_->ChangedAreas();
+        if (painter_->ChangedWhole())
+            SDL_UpdateWindowSurface(window_);
+        else if (!areas.empty())
+            SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
+    }
 
     static double Seconds() { return static_cast<double>(SDL_GetTicks64()) / 1000; }
 
