@@ -26,6 +26,13 @@ WindowLoop::WindowLoop(GameApp& app, sdl::Window& window, Timings* timings)
 
 void WindowLoop::Back() { CallIfPresent(app_.engine(), "UIManager.OnBtnBackClick"); }
 
+std::vector<const GameObject*> WindowLoop::ComingScreens() {
+    // The loading screen lasts long enough to rasterise the restaurant selection that follows it.
+    UIManager* ui = UIManager::Instance();
+    if (!ui || ui->m_SelectedMenu != EnumMenus::Loading) return {};
+    return {ui->m_ResturantSelectionMenu, ui->m_ResturantSelectionMenuSprites};
+}
+
 void WindowLoop::FocusLost() {
     UIManager* ui = UIManager::Instance();
     if (ui && ui->InPlay()) CallIfPresent(app_.engine(), "UIManager.OnBtnPause");
@@ -44,6 +51,7 @@ bool WindowLoop::Step() {
     double step = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
     app_.engine().events.Clear();
     if (afterStep) afterStep();
+    window_.SetComing(ComingScreens());
     window_.Draw(app_.engine());
     if (timings_) {
         timings_->Frame(step, window_.lastPaintSeconds(), window_.lastPresentSeconds());

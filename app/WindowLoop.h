@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 class GameApp;
 class Timings;
@@ -26,6 +27,8 @@ public:
     void FocusLost();
 
 private:
+    // What the screen shown now leads to, to be made ready while it shows.
+    static std::vector<const GameObject*> ComingScreens();
     GameApp& app_;
     sdl::Window& window_;
     Timings* timings_;

@@ -135,8 +135,8 @@ Clip MaskClip(const GameObject* mask, const Affine& toPixels, const Clip& outer)
 }
 
 void Collect(const GameObject* o, const Affine& pre, float tint, const Clip& clip, float screenH,
-             std::vector<Item>& world, std::vector<Item>& ui) {
-    if (!o->activeSelf() || o->markedForDestroy()) return;
+             std::vector<Item>& world, std::vector<Item>& ui, bool hiddenToo = false) {
+    if ((!hiddenToo && !o->activeSelf()) || o->markedForDestroy()) return;
     Affine p = pre;
     float t = tint;
     if (o->isUI && o->button && o->button->pressed) {
@@ -157,7 +157,8 @@ void Collect(const GameObject* o, const Affine& pre, float tint, const Clip& cli
         const Affine flip{1, 0, 0, -1, 0, screenH};
         inner = MaskClip(o, flip * p * o->WorldMatrix(), clip);
     }
-    for (size_t i = 0; i < o->childCount(); ++i) Collect(o->child(i), p, t, inner, screenH, world, ui);
+    for (size_t i = 0; i < o->childCount(); ++i)
+        Collect(o->child(i), p, t, inner, screenH, world, ui, hiddenToo);
 }
 
 } // namespace
@@ -210,7 +211,69 @@ void Painter::DrawScene(Engine& engine, float w, float h) {
     drawn_.Begin(static_cast<int>(std::max(0.0f, w)), static_cast<int>(std::max(0.0f, h)));
     DrawRoots(engine.scene(), engine.mainCamera(), w, h, false);
     CarryOut();
+    if (!coming_.empty()) PrepareComing(engine.mainCamera(), w, h);
     Evict();
+}
+
+void Painter::SetComing(std::vector<const GameObject*> roots, double seconds) {
+    coming_ = std::move(roots);
+    comingSeconds_ = seconds;
+}
+
+void Painter::PrepareComing(const GameObject* cam, float w, float h) {
+    std::vector<Item>& world = world_;
+    std::vector<Item>& ui = ui_;
+    world.clear();
+    ui.clear();
+    for (const GameObject* root : coming_)
+        if (root) Collect(root, Affine{}, 1, Clip{}, h, world, ui, true);
+    const Affine flip{1, 0, 0, -1, 0, h};
+    const Affine view = ViewOf(cam, w, h);
+    const uint64_t begun = SDL_GetPerformanceCounter();
+    auto secondsLeft = [&] {
+        return comingSeconds_ - static_cast<double>(SDL_GetPerformanceCounter() - begun) /
+                                    static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    auto prepare = [&](const GameObject* obj, const Affine& m) {
+        const Sprite* s = obj->sprite.get();
+        if (!s || s->shape != SpriteShape::Picture || s->picture.empty() || s->color.a == 0) return;
+        Picture& pic = Find(s->picture);
+        if (pic.source.path.empty()) return;
+        float pw = 0, ph = 0;
+        if (PictureSize(m, PictureQuad(*s, RectOf(obj), pic.source), pw, ph))
+            Warm(pic, s->picture, pw, ph, secondsLeft());
+    };
+    for (const Item& it : world) prepare(it.obj, view * it.obj->WorldMatrix());
+    for (const Item& it : ui) prepare(it.obj, flip * it.pre * it.obj->WorldMatrix());
+    world.clear();
+    ui.clear();
+}
+
+void Painter::Warm(Picture& pic, const std::string& name, float pixelsW, float pixelsH, double seconds) {
+    const PictureSource& src = pic.source;
+    float scale =
+        std::max(pixelsW / static_cast<float>(src.naturalW), pixelsH / static_cast<float>(src.naturalH));
+    if (!(scale > 0) || !std::isfinite(scale)) return;
+    float natMax = static_cast<float>(std::max(src.naturalW, src.naturalH));
+    if (natMax * scale > kMaxTextureSide) scale = kMaxTextureSide / natMax;
+    int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalW) * scale - 0.01f)));
+    int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalH) * scale - 0.01f)));
+    pic.sceneFrame = frame_; // kept while the screen is coming, as if shown
+    PictureTexture* have = nullptr;
+    for (PictureTexture& t : pic.textures)
+        if (!t.preview && t.askedW >= w && t.askedW <= w + 1) have = &t;
+    // What it would cost is estimated from the pictures rasterised so far; one that does not fit
+    // in the time left waits for a later frame (one costlier than a whole frame's time, for the
+    // screen itself).
+    double cost = static_cast<double>(w) * static_cast<double>(h) * secondsPerPixel_;
+    if (!have && cost <= seconds) have = Rasterise(pic, name, w, h, false);
+    if (!have) return;
+    have->lastUsed = frame_;
+    have->prepared = true;
+    // At rest at that size, as if it had been shown there for a while.
+    pic.steadyW = w;
+    pic.steadySince = frame_ > kSteadyFrames ? frame_ - kSteadyFrames : 0;
+    pic.resizing = false;
 }
 
 void Painter::DrawOverlay(const Scene& overlay, float w, float h) {
@@ -291,9 +354,7 @@ void Painter::DrawRoots(const Scene& scene, const GameObject* cam, float w, floa
     });
 
     const Affine flip{1, 0, 0, -1, 0, h};
-    float ppu = PixelsPerUnit(cam, h);
-    Vec3 c = cam ? cam->position() : Vec3{};
-    const Affine view = flip * Affine{ppu, 0, 0, ppu, w / 2 - c.x * ppu, h / 2 - c.y * ppu};
+    const Affine view = ViewOf(cam, w, h);
 
     for (const Item& it : world) DrawObject(it.obj, view * it.obj->WorldMatrix(), 1);
     for (const Item& it : ui) {
@@ -314,16 +375,7 @@ void Painter::DrawObject(const GameObject* obj, const Affine& m, float tint) {
         switch (s->shape) {
         case SpriteShape::Picture: {
             if (s->picture.empty()) break;
-            Quad q{r.x0, r.y0, r.x1, r.y1};
-            const PictureSource& src = Find(s->picture).source;
-            if (s->preserveAspect && src.naturalW > 0 && src.naturalH > 0 && r.x1 > r.x0 && r.y1 > r.y0) {
-                // The largest rectangle of the picture's proportions, centred in the object's.
-                float want = static_cast<float>(src.naturalW) / static_cast<float>(src.naturalH);
-                float w = r.x1 - r.x0, h = r.y1 - r.y0;
-                float fw = w / h > want ? h * want : w, fh = w / h > want ? h : w / want;
-                float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
-                q = {cx - fw / 2, cy - fh / 2, cx + fw / 2, cy + fh / 2};
-            }
+            Quad q = PictureQuad(*s, r, Find(s->picture).source);
             if (!obj->isUI && (s->fillAbove.a > 0 || s->fillBelow.a > 0)) DrawEdgeFills(*s, m, q, tint);
             DrawPicture(s->picture, m, q, color);
             break;
@@ -351,12 +403,38 @@ void Painter::DrawObject(const GameObject* obj, const Affine& m, float tint) {
     if (obj->isUI && obj->text) DrawText(obj, m, r, tint);
 }
 
-void Painter::DrawPicture(const std::string& picture, const Affine& m, const Quad& q, SDL_Color color) {
+Affine Painter::ViewOf(const GameObject* cam, float w, float h) {
+    const Affine flip{1, 0, 0, -1, 0, h};
+    float ppu = PixelsPerUnit(cam, h);
+    Vec3 c = cam ? cam->position() : Vec3{};
+    return flip * Affine{ppu, 0, 0, ppu, w / 2 - c.x * ppu, h / 2 - c.y * ppu};
+}
+
+Painter::Quad Painter::PictureQuad(const Sprite& s, const LocalRect& r, const PictureSource& src) {
+    Quad q{r.x0, r.y0, r.x1, r.y1};
+    if (s.preserveAspect && src.naturalW > 0 && src.naturalH > 0 && r.x1 > r.x0 && r.y1 > r.y0) {
+        // The largest rectangle of the picture's proportions, centred in the object's.
+        float want = static_cast<float>(src.naturalW) / static_cast<float>(src.naturalH);
+        float w = r.x1 - r.x0, h = r.y1 - r.y0;
+        float fw = w / h > want ? h * want : w, fh = w / h > want ? h : w / want;
+        float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
+        q = {cx - fw / 2, cy - fh / 2, cx + fw / 2, cy + fh / 2};
+    }
+    return q;
+}
+
+bool Painter::PictureSize(const Affine& m, const Quad& q, float& pixelsW, float& pixelsH) {
     // The whole picture's size on screen (the quad may show only part of it).
     float du = q.u1 - q.u0, dv = q.v1 - q.v0;
-    if (du <= 0 || dv <= 0) return;
-    float pw = std::fabs(q.x1 - q.x0) / du * ColumnLength(m.a, m.b);
-    float ph = std::fabs(q.y1 - q.y0) / dv * ColumnLength(m.c, m.d);
+    if (du <= 0 || dv <= 0) return false;
+    pixelsW = std::fabs(q.x1 - q.x0) / du * ColumnLength(m.a, m.b);
+    pixelsH = std::fabs(q.y1 - q.y0) / dv * ColumnLength(m.c, m.d);
+    return true;
+}
+
+void Painter::DrawPicture(const std::string& picture, const Affine& m, const Quad& q, SDL_Color color) {
+    float pw = 0, ph = 0;
+    if (!PictureSize(m, q, pw, ph)) return;
     Picture& pic = Find(picture);
     if (pic.source.path
             .empty()) { // missing or unreadable (logged once): a plain magenta stand-in shows where
@@ -684,6 +762,12 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
         best->lastUsed = frame_;
         return best;
     }
+    // A screen that was prepared before it opened shows its pictures at their rest size while it
+    // moves into place (a zoom), rather than rasterising each step of the way.
+    if (!steady && standIn && standIn->prepared) {
+        standIn->lastUsed = frame_;
+        return standIn;
+    }
     // A picture growing in a tween gets a step of headroom so that the next frames reuse it; one
     // at rest or shrinking is rasterised at exactly its size.
     float s = scale * (animating && !shrinking && !capped ? kStepBase : 1.0f);
@@ -717,6 +801,12 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
         for (size_t i = pic.textures.size(); i-- > 0;)
             if (pic.textures[i].lastUsed < frame_) DropPictureTexture(pic, i);
     }
+    return Rasterise(pic, name, w, h, preview);
+}
+
+Painter::PictureTexture* Painter::Rasterise(Picture& pic, const std::string& name, int w, int h,
+                                            bool preview) {
+    const PictureSource& src = pic.source;
     if (!preview) MakeRoom(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, pic);
     auto started = SDL_GetPerformanceCounter();
     // Read again (it may have changed since it was first read), through the same checks.
@@ -734,6 +824,7 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     ++rasterisations_;
     pic.lastRaster = frame_;
     if (!preview) fullThisFrame_ = true;
+    if (preview) ++previews_;
     SDL_Surface* art = surface ? ArtOf(surface, src) : nullptr;
     SDL_Texture* tex = art ? SDL_CreateTextureFromSurface(renderer_, art) : nullptr;
     if (!tex) {

@@ -71,6 +71,8 @@ public:
     size_t cachedTextures() const { return pictureTextures_ + textCount_; }
     size_t cachedBytes() const { return cacheBytes_; }
     uint64_t rasterisations() const { return rasterisations_; }
+    // Quick small renderings made so far (a picture shown blurred until it is rasterised).
+    uint64_t previews() const { return previews_; }
 
     // The texture scale step of a text drawn at `scale` times a size: while a text's size is tweened
     // it is rendered at 1.25^step so that the tween reuses a handful of textures. At most 64 steps
@@ -81,6 +83,13 @@ public:
     // Past it, a picture not yet in the cache is drawn from another size of it, or from a quick
     // small rendering, until a following frame has the time to rasterise it at its size.
     void SetRasterBudget(double seconds) { rasterBudget_ = seconds; }
+
+    // The screens about to open (objects shown or hidden, a loading screen's next screen): after
+    // drawing each frame, their pictures are rasterised at the size they would be drawn at, for
+    // at most `seconds` a frame, and kept while they are coming. Once the
+    // screen opens it shows them sharp at once, and while it moves into place (a zoom) it shows
+    // them at that size rather than rasterising each step. An empty list ends it.
+    void SetComing(std::vector<const GameObject*> roots, double seconds);
     // At most this many bytes of cached textures (0: as the game draws, a few screens' worth).
     void SetCacheBudget(size_t bytes) { fixedCacheBudget_ = bytes; }
 
@@ -119,9 +128,10 @@ private:
         int w = 0, h = 0;
         size_t bytes = 0;
         uint64_t lastUsed = 0;
-        SDL_Rect solid{};     // the texels with nothing see-through (see SolidTexels)
-        bool preview = false; // a quick small rendering, until the picture is rasterised at its size
-        int askedW = 0;       // the width it was rasterised for (w may be a pixel less: see ArtOf)
+        SDL_Rect solid{};      // the texels with nothing see-through (see SolidTexels)
+        bool preview = false;  // a quick small rendering, until the picture is rasterised at its size
+        int askedW = 0;        // the width it was rasterised for (w may be a pixel less: see ArtOf)
+        bool prepared = false; // rasterised for a screen before it opened (see SetComing)
     };
     // One picture: its source and the sizes of it that are rasterised.
     struct Picture {
@@ -186,6 +196,17 @@ private:
     void Flush();
 
     const PictureTexture* TextureFor(Picture& pic, const std::string& name, float pixelsW, float pixelsH);
+    // Rasterises the picture at w x h and caches the texture; nullptr (said once) when it cannot.
+    PictureTexture* Rasterise(Picture& pic, const std::string& name, int w, int h, bool preview);
+    void PrepareComing(const GameObject* cam, float w, float h);
+    // Makes sure the picture has a texture for pixelsW x pixelsH, rasterising it when that fits in
+    // `seconds`, and marks it prepared.
+    void Warm(Picture& pic, const std::string& name, float pixelsW, float pixelsH, double seconds);
+    // The world's matrix to SDL pixels for a camera; a picture's quad in its object's rectangle;
+    // the size on screen of the whole picture that a quad shows part of (false: none).
+    static Affine ViewOf(const GameObject* cam, float w, float h);
+    static Quad PictureQuad(const Sprite& s, const LocalRect& r, const PictureSource& src);
+    static bool PictureSize(const Affine& m, const Quad& q, float& pixelsW, float& pixelsH);
     Picture& Find(const std::string& picture);
     double BudgetLeft() const; // seconds of rasterising left in this frame
     // The texture a text is drawn from: wrapped at its rectangle's width, or, for a text that
@@ -200,9 +221,12 @@ private:
     std::string contentDir_;
     uint64_t frame_ = 0;
     uint64_t rasterisations_ = 0;
+    uint64_t previews_ = 0;
     float canvasScale_ = 1;
     float screenW_ = 0, screenH_ = 0; // the screen being drawn
     double rasterBudget_ = 0;
+    std::vector<const GameObject*> coming_; // see SetComing
+    double comingSeconds_ = 0;
     uint64_t frameStartTicks_ = 0;    // performance counter at the start of the frame
     bool fullThisFrame_ = false;      // a picture was rasterised at its size in this frame
     bool retained_ = false;           // the target keeps its pixels from frame to frame

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sdl {
 
@@ -94,6 +95,11 @@ public:
     // on to the game beneath it): the engine's notice (Engine::ShowNotice), from the next frame
     // drawn. Screenshots show the engine's notice too.
     virtual void ShowNotice(const std::string& text, float seconds) = 0;
+
+    // The screens about to open (a loading screen's next one): their pictures are rasterised at
+    // full size while they are coming, so that they show sharp at once (see Painter::SetComing).
+    // An empty list ends it.
+    virtual void SetComing(std::vector<const GameObject*> roots) = 0;
 };
 
 } // namespace sdl

@@ -261,6 +261,9 @@ struct AdOverlay {
 
 // How long a window frame may spend rasterising pictures.
 constexpr double kRasterBudgetSeconds = 0.006;
+// How long a loading screen's frame may spend preparing the next screen's pictures: frames stay
+// well within the tenth of a second past which the game's clock would fall behind.
+constexpr double kComingSecondsPerFrame = 0.05;
 
 class SdlWindow final : public Window {
 public:
@@ -422,6 +425,12 @@ public:
         }
     }
 
+    void SetComing(std::vector<const GameObject*> roots) override {
+        if (roots == coming_) return;
+        coming_ = roots;
+        if (painter_) painter_->SetComing(std::move(roots), kComingSecondsPerFrame);
+    }
+
     void ShowNotice(const std::string& text, float seconds) override {
         pendingNotice_ = text; // the engine shows it from the next frame drawn
         pendingNoticeSeconds_ = seconds;
@@ -542,6 +551,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     AdOverlay adOverlay_;
     NoticeOverlay notice_;
+    std::vector<const GameObject*> coming_;
     std::string pendingNotice_;
     float pendingNoticeSeconds_ = 0;
     std::unique_ptr<Painter> painter_;
