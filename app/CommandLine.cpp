@@ -1,8 +1,7 @@
 #include "app/CommandLine.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include "platform/Numbers.h"
+
 #include <cstring>
 
 #ifndef SHORTORDER_VERSION
@@ -16,30 +15,25 @@ bool Text(std::string& field, const std::string& value, std::string&) {
     return true;
 }
 
+// Numbers are read strictly, as the runner reads them: the whole text, digits only (no blanks,
+// no sign), in range.
 bool Seed(CommandLine& c, const std::string& v, std::string& problem) {
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-    if (v.empty() || v[0] == '-' || *end || errno == ERANGE)
+    if (!numbers::ParseSeed(v, c.seed))
         return problem = "--seed needs a whole number, got '" + v + "'", false;
-    c.seed = n;
     c.seeded = true;
     return true;
 }
 
 bool Screen(CommandLine& c, const std::string& v, std::string& problem) {
-    int w = 0, h = 0;
-    char tail = 0;
-    if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+    if (!numbers::ParseSize(v, 16384, c.width, c.height))
         return problem = "--screen needs WxH, e.g. 1280x720, got '" + v + "'", false;
-    c.width = w, c.height = h, c.screenGiven = true;
+    c.screenGiven = true;
     return true;
 }
 
 bool Reaction(CommandLine& c, const std::string& v, std::string& problem) {
-    char* end = nullptr;
-    float seconds = std::strtof(v.c_str(), &end);
-    if (v.empty() || *end || !(seconds > 0) || seconds > 60)
+    float seconds = 0;
+    if (!numbers::ParseFloat(v, seconds) || !(seconds > 0) || seconds > 60)
         return problem = "--reaction needs seconds above 0, e.g. 1.5, got '" + v + "'", false;
     c.reaction = seconds;
     return true;

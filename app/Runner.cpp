@@ -113,7 +113,15 @@ ScriptRunner::ScriptRunner(GameApp& app, std::ostream& out) : app_(app), out_(ou
 
 void ScriptRunner::Drain() {
     auto& lines = app_.engine().events;
-    for (const auto& l : lines.lines()) events_.push_back(l);
+    for (const auto& l : lines.lines()) {
+        if (events_.size() >= maxEventLines) { // the script ends at this line (see Run)
+            if (stop_.empty())
+                stop_ = "more than " + std::to_string(maxEventLines) +
+                        " event lines recorded: read them with events or forget them with clear-events";
+            break;
+        }
+        events_.push_back(l);
+    }
     lines.Clear();
 }
 
@@ -303,7 +311,7 @@ struct ScriptRunner::Command {
     }
     static bool Seed(ScriptRunner& r, const Tokens& t, int, std::string& error) {
         uint64_t v;
-        if (!numbers::ParseUnsigned(t[1], v))
+        if (!numbers::ParseSeed(t[1], v))
             return error = "usage: seed N (a whole number from 0 to 18446744073709551615)", false;
         r.app_.engine().random.Seed(v);
         return true;
@@ -382,7 +390,8 @@ int ScriptRunner::Run(std::istream& script) {
             break;
         }
         if (tokens.empty()) continue;
-        // A stop comes before a command, or in the middle of a wait (the only long command).
+        // A stop comes before a command, in the middle of a wait (the only long command), or
+        // from the command itself (the event record full).
         if (Stopping() || !Execute(tokens, line, error) || !stop_.empty()) {
             out_ << "error " << line << ": " << (stop_.empty() ? error : stop_) << "\n";
             errored = true;

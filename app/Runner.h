@@ -4,6 +4,7 @@
 // an error (a command that cannot run ends the script).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -14,6 +15,11 @@ class GameApp;
 
 class ScriptRunner {
 public:
+    // The most event lines held: a script that records more without reading them (`events`) or
+    // forgetting them (`clear-events`) ends with an error instead of growing without bound.
+    static constexpr size_t kMaxEventLines = 100000;
+    size_t maxEventLines = kMaxEventLines; // (tests check the cap with fewer)
+
     ScriptRunner(GameApp& app, std::ostream& out);
 
     int Run(std::istream& script);

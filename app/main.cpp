@@ -16,6 +16,7 @@
 #include "app/Timings.h"
 #include "app/WindowLoop.h"
 #include "app/WindowMemory.h"
+#include "platform/FileReader.h"
 #include "platform/SaveFolderLock.h"
 #include "platform/StopSignals.h"
 #include "platform/Threads.h"
@@ -28,9 +29,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -138,11 +139,15 @@ int Play(int argc, char** argv) {
                                                                                                 : nullptr);
 
     if (!a.script.empty()) {
-        std::ifstream file;
+        // A script file is read whole by the bounded reader (a folder, a FIFO or a device is no
+        // script); standard input is read line by line as it comes.
+        std::istringstream file;
         std::istream* in = &std::cin;
         if (a.script != "-") {
-            file.open(a.script);
-            if (!file) return Usage("cannot read the script " + a.script);
+            std::string text, why;
+            if (!files::ReadRegular(a.script, files::kMaxScriptBytes, text, why))
+                return Usage("cannot read the script " + a.script + ": " + why);
+            file.str(std::move(text));
             in = &file;
         }
         ScriptRunner runner(app, std::cout);

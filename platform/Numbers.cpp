@@ -35,6 +35,18 @@ bool ParseUnsigned(std::string_view text, uint64_t& value) {
     return true;
 }
 
+bool ParseSeed(std::string_view text, uint64_t& value) { return ParseUnsigned(text, value); }
+
+bool ParseSize(std::string_view text, int most, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    uint64_t a = 0, b = 0;
+    if (!ParseUnsigned(text.substr(0, x), a) || !ParseUnsigned(text.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > static_cast<uint64_t>(most) || b > static_cast<uint64_t>(most)) return false;
+    w = static_cast<int>(a), h = static_cast<int>(b);
+    return true;
+}
+
 bool ParseDouble(std::string_view text, double& value) {
     // strtod skips leading blanks and reads "inf", "nan" and hexadecimal forms: only plain
     // decimal text is taken.

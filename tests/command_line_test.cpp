@@ -84,6 +84,19 @@ TEST(CommandLine, BadCommandLinesSayWhatIsWrong) {
         {{"--screen", "1280x720x3"}, "--screen needs WxH, e.g. 1280x720, got '1280x720x3'"},
         {{"--screen", "0x720"}, "--screen needs WxH, e.g. 1280x720, got '0x720'"},
         {{"--headless"}, "--headless needs --script FILE"},
+        // Blanks, signs and sizes beyond 32 bits are not numbers here.
+        {{"--seed", " -1"}, "--seed needs a whole number, got ' -1'"},
+        {{"--seed", "+7"}, "--seed needs a whole number, got '+7'"},
+        {{"--seed", "7 "}, "--seed needs a whole number, got '7 '"},
+        {{"--seed", ""}, "--seed needs a whole number, got ''"},
+        {{"--screen", "4294968576x720"}, "--screen needs WxH, e.g. 1280x720, got '4294968576x720'"},
+        {{"--screen", " 800x 600"}, "--screen needs WxH, e.g. 1280x720, got ' 800x 600'"},
+        {{"--screen", "+800x+600"}, "--screen needs WxH, e.g. 1280x720, got '+800x+600'"},
+        {{"--screen", "800x"}, "--screen needs WxH, e.g. 1280x720, got '800x'"},
+        {{"--screen", "16385x720"}, "--screen needs WxH, e.g. 1280x720, got '16385x720'"},
+        {{"--screen", "-800x600"}, "--screen needs WxH, e.g. 1280x720, got '-800x600'"},
+        {{"--reaction", " 1.5"}, "--reaction needs seconds above 0, e.g. 1.5, got ' 1.5'"},
+        {{"--reaction", "inf"}, "--reaction needs seconds above 0, e.g. 1.5, got 'inf'"},
     };
     for (const Case& k : cases) {
         CommandLine c;

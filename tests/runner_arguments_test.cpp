@@ -148,3 +148,97 @@ TEST(RunnerArguments, NumbersAreWholeFiniteAndInRange) {
         EXPECT_EQ(numbers::ParseFloat(c.text, f), c.isFloat) << c.text;
     }
 }
+
+TEST(RunnerArguments, SeedsAndSizesAreDigitsOnly) {
+    // The one rule for a seed (the runner's seed command and --seed) and for a WxH size (--screen).
+    struct Case {
+        const char* text;
+        bool isSeed, isSize;
+    };
+    const Case cases[] = {
+        {"0", true, false},
+        {"18446744073709551615", true, false},
+        {"18446744073709551616", false, false},
+        {" -1", false, false},
+        {"-1", false, false},
+        {"+7", false, false},
+        {"7 ", false, false},
+        {"", false, false},
+        {"1280x720", false, true},
+        {"1x1", false, true},
+        {"16384x16384", false, true},
+        {"16385x720", false, false},
+        {"0x720", false, false},
+        {"4294968576x720", false, false},
+        {" 800x 600", false, false},
+        {"+800x+600", false, false},
+        {"800x600x3", false, false},
+        {"800X600", false, false},
+        {"x600", false, false},
+    };
+    for (const Case& c : cases) {
+        uint64_t seed = 0;
+        int w = 0, h = 0;
+        EXPECT_EQ(numbers::ParseSeed(c.text, seed), c.isSeed) << c.text;
+        EXPECT_EQ(numbers::ParseSize(c.text, 16384, w, h), c.isSize) << c.text;
+    }
+    RunResult r = RunScript("seed \" -1\"\n");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("error 1: usage: seed N"), std::string::npos) << r.out;
+}
+
+TEST(RunnerArguments, TheEventRecordIsCappedWithAClearError) {
+    // Each menu change records one click sound. The record holds its cap; one more line without
+    // reading or forgetting them ends the script there. (A cap of 40 here; the runner's own is
+    // kMaxEventLines.)
+    EXPECT_EQ(ScriptRunner::kMaxEventLines, 100000u);
+    const size_t cap = 40;
+    auto run = [cap](const std::string& script) {
+        TempDir temp;
+        GameOptions options;
+        options.contentDir = ShippedContent();
+        options.saveDir = temp.path();
+        GameApp app(options);
+        std::string error;
+        EXPECT_TRUE(app.Start(error)) << error;
+        std::ostringstream out;
+        ScriptRunner runner(app, out);
+        runner.maxEventLines = cap;
+        std::istringstream in(script);
+        int code = runner.Run(in);
+        return RunResult{code, out.str()};
+    };
+    std::string fill;
+    for (size_t i = 0; i < cap / 2; ++i)
+        fill += "call UIManager.SelectMenu Settings\ncall UIManager.OnBtnBackClick\n";
+    const std::string start = "wait 3.1\nclear-events\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        int code;
+    } cases[] = {
+        {"full, then forgotten and filled again, then read",
+         start + fill + "clear-events\n" + fill + "events\n", 0},
+        {"full, read, filled again", start + fill + "events\n" + fill + "expect-event BUTTON\n", 0},
+        {"one more", start + fill + "call UIManager.SelectMenu Settings\nexpect-event BUTTON\n", 2},
+        // Two lines short, the level's music and start sound fill it, and the level-target
+        // dialog's click in the wait is one too many.
+        {"one more in a wait",
+         start + fill.substr(fill.find('\n', fill.find('\n') + 1) + 1) +
+             "call UIManager.SelectRestaurant DONUT\ncall UIManager.SelectLevel 0\nwait 5\nexpect-event "
+             "BUTTON\n",
+         2},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run(c.script);
+        EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.out;
+        const std::string says =
+            ": more than 40 event lines recorded: read them with events or forget them with "
+            "clear-events\n0 passed, 0 failed\n";
+        EXPECT_EQ(r.out.find(says) != std::string::npos, c.code == 2) << c.name << "\n" << r.out;
+    }
+    // The line it stops at is the one that recorded the line too many.
+    RunResult over = run(start + fill + "call UIManager.SelectMenu Settings\n");
+    EXPECT_NE(over.out.find("error " + std::to_string(cap + 3) + ": more than"), std::string::npos)
+        << over.out;
+}
