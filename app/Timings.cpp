@@ -15,25 +15,49 @@
 namespace {
 constexpr size_t kKeptFrames = 1 << 16;
 
-// Seconds the process has been running, from the start time the kernel keeps (clock ticks since
-// boot) and the boot-time clock; -1 where unknown.
-double ProcessAgeSeconds() {
+// The kernel's record of this process: its start in clock ticks since boot (field 22 of
+// /proc/self/stat); 0 where unknown.
+unsigned long long StartTicks() {
     std::ifstream in("/proc/self/stat");
     std::string text;
-    if (!std::getline(in, text)) return -1;
+    if (!std::getline(in, text)) return 0;
     size_t close = text.rfind(')'); // the command name may hold blanks
-    if (close == std::string::npos) return -1;
+    if (close == std::string::npos) return 0;
     std::istringstream fields(text.substr(close + 2));
     std::string field;
-    unsigned long long start = 0;
     for (int i = 3; i <= 22 && fields >> field; ++i)
-        if (i == 22) start = std::stoull(field);
+        if (i == 22) return std::stoull(field);
+    return 0;
+}
+
+// Nanoseconds the main thread has run and waited to run since the process started (the first two
+// fields of /proc/self/schedstat); -1 where unknown. Before main there is no other thread, and
+// the dynamic loader reads libraries that are nearly always in the page cache, so this is the
+// time since the start to within the rare wait for the disk.
+double RunAndWaitSeconds() {
+    std::ifstream in("/proc/self/schedstat");
+    unsigned long long ran = 0, waited = 0;
+    if (!(in >> ran >> waited)) return -1;
+    return static_cast<double>(ran + waited) * 1e-9;
+}
+
+// Seconds the process has been running; -1 where unknown. The kernel's start time comes in clock
+// ticks (10 ms), so it only bounds the age: the start lies within its tick. Within those bounds
+// the age is the time the main thread ran and waited to run, which is precise to the nanosecond;
+// without it, the middle of the tick.
+double ProcessAgeSeconds() {
+    unsigned long long start = StartTicks();
     long ticks = sysconf(_SC_CLK_TCK);
     timespec now{};
-    if (ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
-    double age = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
-                 static_cast<double>(start) / static_cast<double>(ticks);
-    return age >= 0 ? age : -1;
+    if (start == 0 || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const double tick = 1.0 / static_cast<double>(ticks);
+    const double latest = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+                          static_cast<double>(start) * tick; // the start at its tick's beginning
+    if (latest < 0) return -1;
+    const double earliest = std::max(0.0, latest - tick);
+    const double measured = RunAndWaitSeconds();
+    if (measured < 0) return (earliest + latest) / 2;
+    return std::clamp(measured, earliest, latest);
 }
 } // namespace
 
@@ -67,9 +91,10 @@ bool Timings::Marked(const char* phase) const {
     return false;
 }
 
-void Timings::MarkFrameDrawn() {
+void Timings::MarkFrameDrawn(bool complete) {
     if (!enabled_) return;
     Mark("first frame");
+    if (complete) Mark("first complete frame");
     if (Marked("interactive")) return;
     UIManager* ui = UIManager::Instance();
     if (ui && ui->m_SelectedMenu == EnumMenus::ResturantSelection) Mark("interactive");

@@ -19,9 +19,10 @@ public:
     // standard error at once; later calls of the same phase are ignored.
     void Mark(const char* phase);
     bool Marked(const char* phase) const;
-    // After a frame is drawn: marks the first frame, and the first on which the restaurants can be
-    // chosen ("interactive").
-    void MarkFrameDrawn();
+    // After a frame is drawn and presented: marks the first frame, the first that showed every
+    // picture complete (`complete`: none drawn from a stand-in while it waits to be rasterised),
+    // and the first on which the restaurants can be chosen ("interactive").
+    void MarkFrameDrawn(bool complete);
 
     // One frame's costs in seconds: the engine step, the drawing, the present.
     void Frame(double step, double draw, double present);
@@ -29,8 +30,8 @@ public:
     // The report of the frames and the memory, one line per figure, to `out`.
     void Report(std::FILE* out) const;
 
-    // Milliseconds between the process's start and `t` (the start as the system recorded it, in
-    // its clock ticks, is combined with how long ago main began).
+    // Milliseconds between the process's start and `t` (how long the process had run when main
+    // began, see ProcessAgeSeconds, combined with how long ago main began).
     double SinceStart(Clock::time_point t) const;
 
 private:

@@ -55,7 +55,7 @@ bool WindowLoop::Step() {
     window_.Draw(app_.engine());
     if (timings_) {
         timings_->Frame(step, window_.lastPaintSeconds(), window_.lastPresentSeconds());
-        timings_->MarkFrameDrawn();
+        timings_->MarkFrameDrawn(window_.lastFrameComplete());
     }
     return running_ && !app_.engine().quitRequested();
 }

@@ -177,7 +177,7 @@ int Play(int argc, char** argv) {
                 window->PumpEvents(app.engine(), ignore);
                 window->Draw(app.engine());
                 timings.Frame(step, window->lastPaintSeconds(), window->lastPresentSeconds());
-                timings.MarkFrameDrawn();
+                timings.MarkFrameDrawn(window->lastFrameComplete());
             };
         }
         if (bot)

@@ -134,6 +134,7 @@ std::map<std::string, double> Phases(const Child& c) {
             size_t b = rest.rfind(' ', at - 1);
             mainNs = std::atoll(rest.c_str() + b + 1);
             out["main"] = static_cast<double>(mainNs - c.startNs) / 1e6;
+            out["main as the game dates it"] = std::atof(rest.c_str() + 5);
             continue;
         }
         size_t plus = rest.find("(main + ");
@@ -173,7 +174,7 @@ const std::vector<std::string> kQuiet = {"SDL_AUDIODRIVER=dummy"};
 void BM_StartUp(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     bool peer = access(kPeer, X_OK) == 0;
-    std::vector<double> window, first, firstSelf, interactive, peerFirst;
+    std::vector<double> window, first, firstSelf, firstComplete, interactive, peerFirst, ownDating;
     TempDir saves;
     for (auto _ : state) {
         // The game as a player starts it (its own main loop), closed once the restaurants can be chosen.
@@ -186,6 +187,9 @@ void BM_StartUp(benchmark::State& state) {
         first.push_back(f);
         window.push_back(p["window"]);
         firstSelf.push_back(p["first frame"]);
+        firstComplete.push_back(p["first complete frame"]);
+        // How far the game's own dating of its start (--timings) is from the fork's.
+        ownDating.push_back(p["main as the game dates it"] - p["main"]);
         interactive.push_back(p["interactive"]);
         state.SetIterationTime(f / 1000);
         if (peer) {
@@ -199,6 +203,8 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["window_ms"] = Median(window);
     state.counters["first_frame_ms"] = Median(first);
     state.counters["first_frame_own_log_ms"] = Median(firstSelf);
+    state.counters["first_complete_frame_ms"] = Median(firstComplete);
+    state.counters["own_start_dating_error_ms"] = Median(ownDating);
     state.counters["interactive_ms"] = Median(interactive);
     if (!peerFirst.empty()) {
         state.counters["peer_first_frame_ms"] = Median(peerFirst);

@@ -983,6 +983,27 @@ TEST_F(PainterFrames, AFrameShowsAtOnceAndPicturesSharpenWithinAFewFrames) {
     EXPECT_EQ(Draw(340, 180), kBlue);
 }
 
+// A frame that draws a picture from a quick small rendering is not complete; the frame that
+// draws it at its size is. Without a limit on rasterising, the first frame is complete.
+TEST_F(PainterFrames, AFrameIsCompleteOnceNoPictureWaitsToBeRasterised) {
+    GameObject* picture = WorldPicture("t/halves", 0, 0, 4, 4);
+    painter->SetRasterBudget(1e-9);
+    Draw(0, 0);
+    EXPECT_FALSE(painter->LastFrameComplete()) << "drawn from a quick small rendering";
+    Draw(0, 0);
+    EXPECT_TRUE(painter->LastFrameComplete()) << "rasterised at its size in the second frame";
+    // A new size comes to rest and is rasterised at it: complete again.
+    picture->sprite->size = {3, 3};
+    for (int i = 0; i < 30; ++i) Draw(0, 0);
+    EXPECT_TRUE(painter->LastFrameComplete());
+    painter->SetRasterBudget(0);
+    picture->sprite->size = {2, 2};
+    for (int i = 0; i < 30; ++i) {
+        Draw(0, 0);
+        EXPECT_TRUE(painter->LastFrameComplete()) << "frame " << i << " with no limit on rasterising";
+    }
+}
+
 TEST_F(PainterFrames, ABackdropReachingTheScreensEdgesShowsNoDarkLineAndIsRasterisedOnce) {
     // A 620x420 picture drawn 413.3 x 280 pixels: its last column is only partly covered, so its
     // texture comes out a pixel narrower than asked for, and must still serve the next frames

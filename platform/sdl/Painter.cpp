@@ -196,6 +196,7 @@ void Painter::DrawScene(Engine& engine, float w, float h) {
     ++frame_;
     frameStartTicks_ = SDL_GetPerformanceCounter();
     fullThisFrame_ = false;
+    deferredThisFrame_ = false;
     size_t screenBytes = static_cast<size_t>(std::max(0.0f, w)) * static_cast<size_t>(std::max(0.0f, h)) * 4;
     cacheBudget_ = fixedCacheBudget_
                        ? fixedCacheBudget_
@@ -783,6 +784,7 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     double left = BudgetLeft();
     bool preview = false;
     if (cost > left && (frame_ == 1 || fullThisFrame_)) {
+        deferredThisFrame_ = true;
         PictureTexture* use = best ? best : standIn;
         if (use) {
             use->lastUsed = frame_;

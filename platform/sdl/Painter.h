@@ -90,6 +90,9 @@ public:
     // screen opens it shows them sharp at once, and while it moves into place (a zoom) it shows
     // them at that size rather than rasterising each step. An empty list ends it.
     void SetComing(std::vector<const GameObject*> roots, double seconds);
+    // Whether the last frame showed every picture complete: none drawn from another size or a
+    // quick small rendering because its rasterising waited for a later frame.
+    bool LastFrameComplete() const { return !deferredThisFrame_; }
     // At most this many bytes of cached textures (0: as the game draws, a few screens' worth).
     void SetCacheBudget(size_t bytes) { fixedCacheBudget_ = bytes; }
 
@@ -229,6 +232,7 @@ private:
     double comingSeconds_ = 0;
     uint64_t frameStartTicks_ = 0;    // performance counter at the start of the frame
     bool fullThisFrame_ = false;      // a picture was rasterised at its size in this frame
+    bool deferredThisFrame_ = false;  // a picture was drawn from a stand-in, its rasterising deferred
     bool retained_ = false;           // the target keeps its pixels from frame to frame
     bool shownValid_ = false;         // the target shows `shown_`
     bool changedWhole_ = true;        // the last frame was drawn whole (else only in `areas_`)

@@ -86,6 +86,9 @@ public:
     // What the last Draw took, in seconds: drawing the scene, and presenting it.
     virtual double lastPaintSeconds() const = 0;
     virtual double lastPresentSeconds() const = 0;
+    // Whether the last frame drawn showed every picture complete (none drawn from another size or
+    // a quick small rendering while it waits to be rasterised).
+    virtual bool lastFrameComplete() const = 0;
     virtual void OpenURL(const std::string& address) = 0;
 
     // FullScreen / SetFullScreen: full screen at the desktop's resolution, or back to the window

@@ -437,6 +437,7 @@ public:
     }
     double lastPaintSeconds() const override { return paintSeconds_; }
     double lastPresentSeconds() const override { return presentSeconds_; }
+    bool lastFrameComplete() const override { return painter_->LastFrameComplete(); }
 
     void OpenURL(const std::string& address) override {
         if (SDL_OpenURL(address.c_str()) != 0) Log::Error("cannot open " + address + ": " + SDL_GetError());
