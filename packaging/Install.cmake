@@ -1,5 +1,6 @@
 # What `cmake --install` puts where (GNUInstallDirs, so CMAKE_INSTALL_PREFIX and DESTDIR apply),
-# the desktop integration (menu entry, icons, AppStream metainfo, man page) and the .deb package.
+# the desktop integration (menu entry, icons, AppStream metainfo, man page), the licences and
+# changelog, and the .deb package.
 
 set(SHORTORDER_APP_ID "example.shortorder.game")
 set(SHORTORDER_ICON_SIZES 16 24 32 48 64 128 256 512)
@@ -25,19 +26,31 @@ configure_file(packaging/shortorder.6 "${CMAKE_BINARY_DIR}/man/shortorder.6" @ON
 add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/man/shortorder.6.gz"
   COMMAND gzip -9nkf "${CMAKE_BINARY_DIR}/man/shortorder.6"
   DEPENDS "${CMAKE_BINARY_DIR}/man/shortorder.6" VERBATIM)
-add_custom_target(desktop_files ALL DEPENDS ${icon_pngs} "${CMAKE_BINARY_DIR}/man/shortorder.6.gz")
+# The package's changelog, compressed as Debian keeps it.
+configure_file(packaging/changelog.in "${CMAKE_BINARY_DIR}/doc/changelog" @ONLY)
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/doc/changelog.gz"
+  COMMAND gzip -9nkf "${CMAKE_BINARY_DIR}/doc/changelog"
+  DEPENDS "${CMAKE_BINARY_DIR}/doc/changelog" VERBATIM)
+add_custom_target(desktop_files ALL DEPENDS ${icon_pngs} "${CMAKE_BINARY_DIR}/man/shortorder.6.gz"
+  "${CMAKE_BINARY_DIR}/doc/changelog.gz")
 
 configure_file(packaging/${SHORTORDER_APP_ID}.metainfo.xml.in
   "${CMAKE_BINARY_DIR}/${SHORTORDER_APP_ID}.metainfo.xml" @ONLY)
 
-install(TARGETS shortorder RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-install(DIRECTORY content/ DESTINATION "${CMAKE_INSTALL_DATADIR}/shortorder")
+install(TARGETS shortorder RUNTIME DESTINATION "${SHORTORDER_INSTALL_GAMESDIR}")
+# With system fonts to use, the installed content leaves out the game's own copy of them.
+if(SHORTORDER_SYSTEM_FONT_DIR)
+  install(DIRECTORY content/ DESTINATION "${CMAKE_INSTALL_DATADIR}/shortorder" PATTERN fonts EXCLUDE)
+else()
+  install(DIRECTORY content/ DESTINATION "${CMAKE_INSTALL_DATADIR}/shortorder")
+endif()
 install(FILES packaging/shortorder.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${icon_svg}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 install(FILES "${CMAKE_BINARY_DIR}/${SHORTORDER_APP_ID}.metainfo.xml"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${CMAKE_BINARY_DIR}/man/shortorder.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
-install(FILES README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES README.md packaging/copyright "${CMAKE_BINARY_DIR}/doc/changelog.gz"
+  DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 # The .deb: `cpack -G DEB` in the build folder (tools/package.sh). Its dependencies on the shared
 # libraries come from dpkg-shlibdeps.
@@ -59,5 +72,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(SHORTORDER_SYSTEM_FONT_DIR)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+endif()
 set(CPACK_OUTPUT_FILE_PREFIX "${CMAKE_BINARY_DIR}/package")
 include(CPack)

@@ -523,6 +523,24 @@ TEST_F(SdlRenderTest, PicturesAndFontsThatAreNoFilesOrAbsurdAreRefusedAtOnce) {
 #endif
 }
 
+TEST_F(SdlRenderTest, ContentWithoutFontsDrawsWithTheSystemsFonts) {
+    // An installed copy leaves the fonts to the system's package: texts are drawn all the same.
+    const std::string systemFonts = SHORTORDER_SYSTEM_FONT_DIR;
+    if (systemFonts.empty() || !fs::exists(fs::path(systemFonts) / "DejaVuSans.ttf"))
+        GTEST_SKIP() << "this build uses no system fonts";
+    fs::remove_all(fs::path(content) / "fonts");
+    GameObject* label = Ui({0.5f, 0.5f}, {0, 0, 0}, {1500, 150});
+    label->text = std::make_unique<UIText>();
+    label->text->text = "Hello";
+    label->text->fontSize = 90;
+    label->text->color = {1, 1, 0, 1};
+    engine.events.Clear();
+    Shot shot = Render();
+    EXPECT_GT(shot.Count(70, 150, 570, 210, [](Rgb c) { return c.r > 180 && c.g > 180 && c.b < 90; }), 0);
+    for (const std::string& line : engine.events.lines())
+        EXPECT_EQ(line.find("font"), std::string::npos) << line;
+}
+
 TEST_F(SdlRenderTest, ScaleTweensReuseAFewTextures) {
     GameObject* pic = WorldPicture("t/halves", 0, 0, 2, 2);
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -908,20 +908,31 @@ void Painter::DropPictureTexture(Picture& pic, size_t index) {
     pic.textures.erase(pic.textures.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+// The content's own copy of a font (a build tree, the browser build); where the content has none
+// (an installed copy, which leaves it to the system's package), the system's.
+bool Painter::ReadFontFile(const std::string& name, std::string& data) {
+    const std::string path = contentDir_ + "/fonts/" + name;
+    files::ReadProblem problem;
+    if (files::ReadRegular(path, files::kMaxFontBytes, data, problem) && !data.empty()) return true;
+    const std::string why = problem.Describe(files::kMaxFontBytes);
+    std::string problems = path + ": " + (why.empty() ? "empty" : why);
+    const std::string systemDir = SHORTORDER_SYSTEM_FONT_DIR;
+    if (problem.why == files::ReadProblem::Why::Absent && !systemDir.empty()) {
+        const std::string systemPath = systemDir + "/" + name;
+        std::string error;
+        if (files::ReadRegular(systemPath, files::kMaxFontBytes, data, error) && !data.empty()) return true;
+        problems += "; " + systemPath + ": " + (error.empty() ? "empty" : error);
+    }
+    if (reported_.insert(path).second) Log::Error("font cannot be read: " + problems);
+    data.clear();
+    return false;
+}
+
 TTF_Font* Painter::Font(bool bold, int px) {
     uint64_t key = (static_cast<uint64_t>(bold) << 32) | static_cast<uint32_t>(px);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     std::string& data = fontData_[bold ? 1 : 0];
-    if (data.empty()) {
-        std::string path = contentDir_ + (bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf");
-        std::string error;
-        if (!files::ReadRegular(path, files::kMaxFontBytes, data, error) || data.empty()) {
-            if (reported_.insert(path).second)
-                Log::Error("font cannot be read: " + path + ": " + (error.empty() ? "empty" : error));
-            data.clear();
-            return nullptr;
-        }
-    }
+    if (data.empty() && !ReadFontFile(bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf", data)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (!font) {

@@ -218,6 +218,8 @@ private:
     const CachedText* TextTexture(const std::string& text, bool bold, int px, int wrapPx, int align,
                                   int outlinePx);
     TTF_Font* Font(bool bold, int px);
+    // Reads the font file NAME into data, from the content's fonts/ or else the system's font folder.
+    bool ReadFontFile(const std::string& name, std::string& data);
     void Evict();
 
     SDL_Renderer* renderer_;
