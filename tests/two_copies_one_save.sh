@@ -18,13 +18,18 @@ mkfifo "$work/first.in"
 first=$!
 exec 3> "$work/first.in"
 printf 'call UIManager.SetDiamonds 500\nget store.Diamonds\n' >&3
-tries=0
-until grep -q '^store.Diamonds = 600$' "$work/first.out"; do
-    tries=$((tries + 1))
-    [ $tries -gt 200 ] && fail "the first copy did not start"
-    sleep 0.05
-done
-grep -q '"Diamonds":600' "$save/settings.json" || fail "the first copy did not save"
+# Waits up to half a minute (a loaded machine or a sanitizer build starts slowly) for a line in a file.
+wait_for() {
+    tries=0
+    until grep -q "$1" "$2" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ $tries -gt 600 ] && return 1
+        sleep 0.05
+    done
+}
+wait_for '^store.Diamonds = 600$' "$work/first.out" || fail "the first copy did not start"
+# Saves are written off the frame: the file follows a moment later.
+wait_for '"Diamonds":600' "$save/settings.json" || fail "the first copy did not save"
 
 "$game" --headless --script - --save-dir "$save" > "$work/second.out" 2>&1 <<'SCRIPT'
 frame
