@@ -161,8 +161,8 @@ int Play(int argc, char** argv) {
             int signal = stop_signals::Received();
             return signal ? std::string("stopped by ") + stop_signals::Name(signal) : std::string();
         };
-        runner.screenshot = [&app, &a](const std::string& file, std::string& err) {
-            return sdl::SaveScreenshot(app.engine(), a.contentDir, file, err);
+        runner.screenshot = [&app, &a](const std::string& path, std::string& err) {
+            return sdl::SaveScreenshot(app.engine(), a.contentDir, path, err);
         };
         Timings::Clock::time_point stepStart;
         if (a.timings) runner.beforeFrame = [&] { stepStart = Timings::Clock::now(); };

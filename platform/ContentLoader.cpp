@@ -114,7 +114,9 @@ struct Builder {
     Color ColorOf(const json& v, const std::string& path) {
         if (v.IsString()) {
             std::string s = v.String();
-            auto hex = [&](size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f; };
+            auto hex = [&](size_t i) {
+                return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
+            };
             bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                       s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
             if (!ok)
@@ -227,10 +229,10 @@ struct Builder {
                     return Fail(file, p + ".type",
                                 "expected a known component class, got " + Describe(cs[i].At("type"))),
                            o;
-                Component* raw = o->AddComponent(std::move(c));
+                Component* added = o->AddComponent(std::move(c));
                 json fields = cs[i];
                 fields.Erase("type");
-                pending.push_back({raw, o, std::move(fields), p, file});
+                pending.push_back({added, o, std::move(fields), p, file});
             }
         }
         if (v.Has("children")) {

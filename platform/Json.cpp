@@ -81,7 +81,8 @@ void JsonValue::Push(JsonValue value) { items_.push_back(std::move(value)); }
 namespace {
 void DumpString(const std::string& s, std::string& out) {
     out += '"';
-    for (unsigned char c : s) {
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch); // as a byte, 0..255
         switch (c) {
         case '"':
             out += "\\\"";

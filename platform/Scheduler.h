@@ -43,5 +43,4 @@ private:
     std::vector<Call> calls_;
     std::vector<Running> routines_;
     uint64_t nextOrder_ = 0;
-    bool runningCalls_ = false;
 };

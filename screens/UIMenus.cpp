@@ -164,7 +164,7 @@ Routine UIManager::LevelCompleteNext() {
     } else if (rm && GlobalInfo::g_NewKitchenUnlocked >= 0 &&
                GlobalInfo::g_NewKitchenUnlocked < static_cast<int>(rm->m_Resturants.size())) {
         GlobalInfo::g_SelectedRestuarentID =
-            rm->m_Resturants[GlobalInfo::g_NewKitchenUnlocked]->m_ResturantName;
+            rm->m_Resturants[static_cast<size_t>(GlobalInfo::g_NewKitchenUnlocked)]->m_ResturantName;
     }
     Application::ReloadScene();
 }

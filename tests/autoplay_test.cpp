@@ -146,8 +146,9 @@ TEST(LevelData, EveryLevelCanBeWon) {
             if (l.m_LevelTask == enumLevelTask::CompleteInTime) {
                 // The first customer after gap - 1.5 s, the others a gap apart, a 2 s walk and the
                 // 2 s turn back of the last one.
-                float soonest = l.m_TimeGapBetweenCustomerGeneration - 1.5f +
-                                (l.m_CustomersToServed - 1) * l.m_TimeGapBetweenCustomerGeneration + 4;
+                float soonest =
+                    l.m_TimeGapBetweenCustomerGeneration - 1.5f +
+                    static_cast<float>(l.m_CustomersToServed - 1) * l.m_TimeGapBetweenCustomerGeneration + 4;
                 EXPECT_GT(l.m_TimeToCompleteLevel, soonest);
             }
         }

@@ -197,7 +197,7 @@ TEST(RandomSource, RangeIsHalfOpenUniformAndRepeatableForASeed) {
         ASSERT_EQ(v, b.Range(0, 4));
         ASSERT_GE(v, 0);
         ASSERT_LT(v, 4);
-        ++counts[v];
+        ++counts[static_cast<size_t>(v)];
     }
     for (int c : counts) EXPECT_NEAR(c, 10000, 400);
     EXPECT_EQ(a.Range(3, 3), 3); // an empty range gives its lower bound

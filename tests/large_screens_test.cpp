@@ -175,6 +175,6 @@ TEST_P(LargeScreens, EveryScreenDrawsAsItDoesSmaller) {
 
 INSTANTIATE_TEST_SUITE_P(UltraHighDefinition, LargeScreens,
                          ::testing::Values(Size{3840, 2160, false}, Size{7680, 4320, true}),
-                         [](const ::testing::TestParamInfo<Size>& info) {
-                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         [](const ::testing::TestParamInfo<Size>& size) {
+                             return std::to_string(size.param.w) + "x" + std::to_string(size.param.h);
                          });

@@ -62,9 +62,9 @@ double Frequency(const Clip& c, double from, double to) {
             ++crossings;
         }
     }
-    return crossings > 1
-               ? (crossings - 1) * static_cast<double>(c.sampleRate) / static_cast<double>(last - first)
-               : 0;
+    return crossings > 1 ? static_cast<double>(crossings - 1) * static_cast<double>(c.sampleRate) /
+                               static_cast<double>(last - first)
+                         : 0;
 }
 
 const char* kSine =
@@ -381,7 +381,8 @@ TEST(SynthWav, WritesPcm16Mono) {
     std::filesystem::remove(path);
     ASSERT_EQ(b.size(), 44u + 2 * clip.samples.size());
     auto u32 = [&](size_t at) {
-        return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+        return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
+               uint32_t{b[at + 3]} << 24;
     };
     auto i16 = [&](size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); };
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");

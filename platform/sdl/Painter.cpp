@@ -538,7 +538,7 @@ void Painter::DrawRing(const Sprite& s, const Affine& m, const LocalRect& r, SDL
     if (!(outer > 0)) return;
     float radiusPx = outer * std::max(ColumnLength(m.a, m.b), ColumnLength(m.c, m.d));
     int segments = RingSegments(radiusPx, arc);
-    int first = Reserve(nullptr, 2 * (segments + 1));
+    int first = Reserve(nullptr, static_cast<size_t>(2 * (segments + 1))); // segments >= 1
     for (int i = 0; i <= segments; ++i) {
         // From 12 o'clock, clockwise (y up locally).
         float a = arc * static_cast<float>(i) / static_cast<float>(segments) * kPi / 180;
@@ -565,7 +565,10 @@ bool Painter::RenderingOf(const UIText& t, float scale, float canvasScale, float
     out.px = std::clamp(px, 2, 1024);
     out.unitsPerTexel = t.fontSize / static_cast<float>(out.px);
     out.wrapPx = std::max(0, static_cast<int>(std::floor(boxWidth / out.unitsPerTexel)));
-    out.outlinePx = t.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * out.px))) : 0;
+    out.outlinePx =
+        t.outline.a > 0
+            ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * static_cast<float>(out.px))))
+            : 0;
     out.align = t.align == UIText::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                 : t.align == UIText::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                   : TTF_WRAPPED_ALIGN_CENTER;
@@ -582,7 +585,9 @@ const Painter::CachedText* Painter::FittedText(const UIText& t, TextRendering& h
         // Texels keep their size in UI units: fewer of them make a smaller text.
         how.px = std::max(2, static_cast<int>(std::floor(static_cast<float>(how.px) * roomW / inkW)));
         how.outlinePx =
-            t.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * how.px))) : 0;
+            t.outline.a > 0
+                ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * static_cast<float>(how.px))))
+                : 0;
         ct = TextTexture(t.text, t.bold, how.px, how.wrapPx, how.align, how.outlinePx);
     }
     return ct;

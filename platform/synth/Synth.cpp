@@ -349,13 +349,13 @@ public:
         for (const Track& tr : tracks) {
             const double reps = loopBeats / tr.beats;
             const long whole = std::lround(reps);
-            if (std::abs(reps - whole) > 1e-6)
+            if (std::abs(reps - static_cast<double>(whole)) > 1e-6)
                 return Fail(tr.path + ".notes",
                             "expected a length that fits a whole number of times into the "
                             "longest track's " +
                                 Num(loopBeats) + " beats, got " + Num(tr.beats));
             for (long r = 0; r < whole; ++r) {
-                double beat = r * tr.beats;
+                double beat = static_cast<double>(r) * tr.beats;
                 for (const Step& s : tr.steps) {
                     for (double f : s.freqs) {
                         if (d.notes.size() >= kMaxNotes)

@@ -61,8 +61,8 @@ public:
         release_ = std::max(1L, std::lround(std::max(e.release, kMinRelease) * rate));
         sustain_ = e.sustain;
         floor_ = std::exp(-kCurve);
-        decayStep_ = decay_ > 0 ? std::exp(-kCurve / decay_) : 0;
-        releaseStep_ = std::exp(-kCurve / release_);
+        decayStep_ = decay_ > 0 ? std::exp(-kCurve / static_cast<double>(decay_)) : 0;
+        releaseStep_ = std::exp(-kCurve / static_cast<double>(release_));
     }
 
     // Samples until the level stays at zero: a percussive envelope (no sustain) that has
@@ -89,7 +89,7 @@ public:
             switch (stage_) {
             case Stage::Attack: {
                 chunk = std::min(chunk, attack_ - k_);
-                const double step = 1.0 / attack_, from = static_cast<double>(k_) * step;
+                const double step = 1.0 / static_cast<double>(attack_), from = static_cast<double>(k_) * step;
                 for (long j = 0; j < chunk; ++j) o[j] = from + static_cast<double>(j) * step;
                 k_ += chunk;
                 if (k_ >= attack_) Enter(decay_ > 0 ? Stage::Decay : Stage::Sustain);
