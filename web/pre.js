@@ -108,7 +108,7 @@
         storage.pending++;
         try { store.setItem(legacyPrefix + name, toBase64(bytes)); } catch (e) {
           answered(false, String(e && e.name || e));
-          throw new FS.ErrnoError(28); // ENOSPC
+          throw new FS.ErrnoError(51); // ENOSPC (the runtime's numbering)
         }
         answered(true);
       },
@@ -116,7 +116,9 @@
     };
   }
 
-  function openDatabase(done) {
+  function openDatabase(answer) {
+    var answered = false; // blocked and then opened after all: the first answer counts
+    function done(db) { if (!answered) { answered = true; answer(db); } }
     var request;
     try { request = window.indexedDB && indexedDB.open(dbName, 1); } catch (e) { request = null; }
     if (!request) { done(null); return; }
@@ -149,6 +151,10 @@
         names.forEach(function (n, i) { restoreFile(n, values[i]); });
         var legacy = legacyFiles(store), moving = Object.keys(legacy).filter(function (n) {
           return names.indexOf(n) < 0 && validName(n);
+        });
+        // A copy left in localStorage of a file IndexedDB already keeps is older: it goes.
+        Object.keys(legacy).forEach(function (n) {
+          if (names.indexOf(n) >= 0) store.removeItem(legacyPrefix + n);
         });
         moving.forEach(function (n) { restoreFile(n, legacy[n]); });
         if (moving.length) {
