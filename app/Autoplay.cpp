@@ -55,6 +55,12 @@ struct Sprites {
     }
 };
 
+// Whether a sprite is one CollectSprites lists.
+bool Visible(const ClickOnSprite& s) {
+    const GameObject* o = s.gameObject();
+    return !s.removed() && !o->markedForDestroy() && o->activeInHierarchy();
+}
+
 // The tappable sprites of active objects, in scene order. An inactive object's subtree is
 // skipped whole: nothing below it is active in the hierarchy.
 void CollectSprites(GameObject* o, std::vector<ClickOnSprite*>& out) {
@@ -196,12 +202,11 @@ void Autoplay::Tap(ClickOnSprite* sprite, const std::string& what) {
 void Autoplay::AfterFrame(Engine& engine) {
     const double now = engine.time;
     if (secondTap_ && now >= secondTapAt_) {
-        // The sprite may have gone with a reload; tap it only if it is still in the scene.
-        ClickOnSprite* again = nullptr;
-        for (ClickOnSprite* s : VisibleSprites(engine.scene()).all)
-            if (s == secondTap_) again = s;
-        secondTap_ = nullptr;
-        if (again) {
+        // The sprite may have gone with a reload or been hidden meanwhile: tap it only if the bot
+        // can still see it.
+        ClickOnSprite* again = secondTap_.get();
+        secondTap_.reset();
+        if (again && Visible(*again)) {
             ++taps_;
             again->OnTap();
         }

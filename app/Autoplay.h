@@ -7,6 +7,7 @@
 #pragma once
 
 #include "kitchen/KitchenEnums.h"
+#include "platform/Handle.h"
 
 #include <string>
 
@@ -32,7 +33,7 @@ private:
 
     float reaction_;
     double nextDecision_ = -1;
-    ClickOnSprite* secondTap_ = nullptr; // the second half of a double tap, due at secondTapAt_
+    SceneHandle<ClickOnSprite> secondTap_; // the second half of a double tap, due at secondTapAt_
     double secondTapAt_ = 0;
     int taps_ = 0;
     std::string lastAction_;

@@ -3,6 +3,7 @@
 // component's object is active in the hierarchy, and OnDestroy once at the end of its life.
 #pragma once
 
+#include "platform/Handle.h"
 #include "platform/Operation.h"
 #include "platform/Reflect.h"
 #include "platform/Routine.h"
@@ -15,7 +16,11 @@ class GameObject;
 
 class Component {
 public:
-    virtual ~Component() = default;
+    Component();
+    // A copy is another component: it gets an id of its own.
+    Component(const Component& other);
+    Component& operator=(const Component& other);
+    virtual ~Component();
 
     // Runs once, when the scene has been built and every reference is set.
     virtual void Awake() {}
@@ -48,10 +53,13 @@ public:
     GameObject* gameObject() const { return gameObject_; }
     bool started() const { return started_; }
     bool removed() const { return removed_; }
+    // Its id for handles; it ends when the component's life ends.
+    SlotId id() const { return id_; }
 
 private:
     friend class GameObject;
     friend class Scene;
+    SlotId id_;
     GameObject* gameObject_ = nullptr;
     bool started_ = false;
     bool awoken_ = false;

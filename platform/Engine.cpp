@@ -16,14 +16,7 @@ Engine::Engine() : scene_(std::make_unique<Scene>()) {
     g_current = this;
     auto hookScene = [this](Scene& s) {
         s.onComponentGone = [this](Component* c) { scheduler.CancelOwner(c); };
-        s.onObjectGone = [this](GameObject* o) {
-            tweens.KillTarget(o);
-            if (dragging_ == o) dragging_ = nullptr;
-            if (pressed_ == o) pressed_ = nullptr;
-            for (auto& t : taps_)
-                if (t.target == o) t.target = nullptr;
-            if (camera_ == o) camera_ = nullptr;
-        };
+        s.onObjectGone = [this](GameObject* o) { tweens.KillTarget(o); };
     };
     hookScene(*scene_);
 }
@@ -59,8 +52,9 @@ void Engine::Step(float dt) {
     taps.clear();
     taps.swap(taps_);
     for (const auto& t : taps)
-        if (t.target && t.target->activeInHierarchy() && !t.target->markedForDestroy())
-            DeliverTo(t.target, t.at);
+        if (GameObject* target = t.target.get();
+            target && target->activeInHierarchy() && !target->markedForDestroy())
+            DeliverTo(target, t.at);
     if (ads) ads->DeliverCallbacks();
 
     scene_->RunStarts();
@@ -116,15 +110,17 @@ GameObject* Engine::mainCamera() const {
     // Looked up once per load of the scene: the camera object lives as long as the scene. While
     // there is none, it is looked for again only when objects were made or copied.
     bool stale = cameraGeneration_ != scene_->generation();
-    if (stale || (!camera_ && cameraTreeVersion_ != scene_->treeVersion())) {
-        camera_ = nullptr;
-        scene_->ForEach([this](GameObject* o) {
-            if (!camera_ && o->camera) camera_ = o;
+    GameObject* camera = camera_.get();
+    if (stale || (!camera && cameraTreeVersion_ != scene_->treeVersion())) {
+        camera = nullptr;
+        scene_->ForEach([&camera](GameObject* o) {
+            if (!camera && o->camera) camera = o;
         });
+        camera_ = camera;
         cameraGeneration_ = scene_->generation();
         cameraTreeVersion_ = scene_->treeVersion();
     }
-    return camera_;
+    return camera;
 }
 
 namespace {
@@ -180,7 +176,7 @@ bool Engine::DeliverTo(GameObject* hit, ScreenTap tap) {
         if (hit->slider) {
             dragging_ = hit;
             PointerMove(tap);
-            dragging_ = nullptr;
+            dragging_.reset();
         } else if (hit->button && hit->button->interactable) {
             for (const auto& b : hit->button->onClick)
                 if (!CallBinding(*scene_, b, error)) Log::Error("button " + hit->name + ": " + error);
@@ -196,10 +192,10 @@ bool Engine::DeliverTo(GameObject* hit, ScreenTap tap) {
 
 void Engine::PointerDown(ScreenTap at) {
     GameObject* hit = Hit(at);
-    dragging_ = nullptr;
+    dragging_.reset();
     if (hit && hit->isUI && hit->slider) {
         dragging_ = hit;
-        pressed_ = nullptr;
+        pressed_.reset();
         PointerMove(at);
         return;
     }
@@ -208,23 +204,24 @@ void Engine::PointerDown(ScreenTap at) {
 }
 
 void Engine::PointerMove(ScreenTap at) {
-    if (!dragging_ || !dragging_->slider) return;
-    Vec3 local = dragging_->WorldMatrix().Inverse().Apply({at.x, screenHeight - at.y, 0});
-    LocalRect r = RectOf(dragging_);
+    GameObject* dragging = dragging_.get();
+    if (!dragging || !dragging->slider) return;
+    Vec3 local = dragging->WorldMatrix().Inverse().Apply({at.x, screenHeight - at.y, 0});
+    LocalRect r = RectOf(dragging);
     float t = r.x1 > r.x0 ? Clamp01((local.x - r.x0) / (r.x1 - r.x0)) : 0;
-    Slider& s = *dragging_->slider;
+    Slider& s = *dragging->slider;
     float v = s.minValue + t * (s.maxValue - s.minValue);
     if (v == s.value) return;
     s.value = v;
     std::string error;
     for (const auto& b : s.onValueChanged)
-        if (!CallBinding(*scene_, b, error)) Log::Error("slider " + dragging_->name + ": " + error);
+        if (!CallBinding(*scene_, b, error)) Log::Error("slider " + dragging->name + ": " + error);
 }
 
 void Engine::PointerUp(ScreenTap at) {
-    dragging_ = nullptr;
-    GameObject* pressed = pressed_;
-    pressed_ = nullptr;
+    dragging_.reset();
+    GameObject* pressed = pressed_.get();
+    pressed_.reset();
     if (!pressed) return;
     if (pressed->button) pressed->button->pressed = false;
     // A release on what was pressed completes the tap on it; anywhere else it is no tap.

@@ -116,16 +116,16 @@ private:
     bool DeliverTo(GameObject* hit, ScreenTap at);
     GameObject* Hit(ScreenTap at) const;
     struct PendingTap {
-        GameObject* target;
+        ObjectHandle target;
         ScreenTap at;
     };
     std::vector<PendingTap> taps_;
     std::vector<PendingTap> delivering_; // the taps being delivered this frame
-    GameObject* pressed_ = nullptr;      // what the pointer went down on (not a slider)
+    ObjectHandle pressed_;               // what the pointer went down on (not a slider)
     bool reloadRequested_ = false;
     bool quitRequested_ = false;
-    GameObject* dragging_ = nullptr;
-    mutable GameObject* camera_ = nullptr;
+    ObjectHandle dragging_;
+    mutable ObjectHandle camera_;
     mutable uint64_t cameraGeneration_ = 0;
     mutable uint64_t cameraTreeVersion_ = 0;
     // What the canvas was last laid out for.

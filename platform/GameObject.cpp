@@ -24,8 +24,8 @@ float Affine::ScaleX() const { return std::sqrt(a * a + b * b); }
 float Affine::ScaleY() const { return std::sqrt(c * c + d * d); }
 float Affine::RotationDegrees() const { return std::atan2(b, a) / kDegToRad; }
 
-GameObject::GameObject(std::string n) : name(std::move(n)) {}
-GameObject::~GameObject() = default;
+GameObject::GameObject(std::string n) : name(std::move(n)), id_(ObjectSlots().Acquire(this)) {}
+GameObject::~GameObject() { ObjectSlots().Release(id_); }
 
 void* GameObject::FindExtraWidget(const void* kind) const {
     for (const auto& [k, w] : extraWidgets_)

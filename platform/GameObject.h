@@ -108,9 +108,13 @@ public:
     void RemoveComponent(Component* component);
 
     bool markedForDestroy() const { return destroy_; }
+    // Its id for handles; it ends when the object's life ends (a copy of a picture made again
+    // from it gets a new one).
+    SlotId id() const { return id_; }
 
 private:
     friend class Scene;
+    SlotId id_;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;

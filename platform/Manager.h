@@ -1,20 +1,23 @@
 // Managers are single components of the scene reached through a static Instance(), which finds
-// the component in the current scene on first use and again after the scene was reloaded.
+// the component in the current scene on first use, again after the scene was reloaded or the
+// engine changed, and again once the component found is gone.
 #pragma once
 
 #include "platform/Engine.h"
 
 template <class T>
 T* FindManager() {
-    static T* cached = nullptr;
+    static SceneHandle<T> cached;
     static uint64_t generation = 0;
     static const Engine* engine = nullptr;
     Engine* e = Engine::Current();
     if (!e) return nullptr;
-    if (!cached || e != engine || generation != e->scene().generation()) {
-        cached = e->scene().FindComponent<T>();
+    T* found = cached.get();
+    if (!found || e != engine || generation != e->scene().generation()) {
+        found = e->scene().FindComponent<T>();
+        cached = found;
         generation = e->scene().generation();
         engine = e;
     }
-    return cached;
+    return found;
 }

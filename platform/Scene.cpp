@@ -46,6 +46,7 @@ void Scene::Refill(GameObject& copy, const GameObject& original) {
     CopyInto(original, copy);
     if (copy.stretchWidth || copy.stretchHeight) ++layoutVersion_; // as CopyTree does
     copy.scene_ = this;
+    copy.id_ = ObjectSlots().Acquire(&copy); // a new life: handles to the old one stay gone
     copy.destroy_ = false;
     copy.copiedFrom_ = nullptr;
     size_t n = 0;
@@ -114,6 +115,7 @@ GameObject* Scene::Reuse(const GameObject* original) {
 }
 
 void Scene::KeepSpares(std::unique_ptr<GameObject>& o) {
+    if constexpr (!kKeepsPictureCopies) return;
     if (o->copiedFrom_ && IsPicture(*o, false)) {
         if (spare_.size() < kMaxSpares) spare_.push_back(std::move(o));
         return;
@@ -318,6 +320,8 @@ void Scene::OnComponentRemoved(Component* c) {
 void Scene::EndLife(Component* c) {
     c->OnDestroy();
     if (onComponentGone) onComponentGone(c);
+    ComponentSlots().Release(c->id_);
+    c->id_ = {};
 }
 
 void Scene::EndLife(GameObject* o) {
@@ -325,6 +329,8 @@ void Scene::EndLife(GameObject* o) {
     for (size_t i = 0; i < o->components_.size(); ++i) EndLife(o->components_[i].get());
     if (onObjectGone) onObjectGone(o);
     kept_.erase(std::remove(kept_.begin(), kept_.end(), o), kept_.end());
+    ObjectSlots().Release(o->id_);
+    o->id_ = {};
 }
 
 namespace {

@@ -10,8 +10,24 @@
 #include <string>
 #include <vector>
 
+// AddressSanitizer sees a use of a destroyed object only once its memory is freed, so under it
+// copies of pictures are not kept for reuse.
+#if defined(__SANITIZE_ADDRESS__)
+#define SHORTORDER_ADDRESS_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SHORTORDER_ADDRESS_CHECKS 1
+#endif
+#endif
+
 class Scene {
 public:
+#ifdef SHORTORDER_ADDRESS_CHECKS
+    static constexpr bool kKeepsPictureCopies = false;
+#else
+    static constexpr bool kKeepsPictureCopies = true;
+#endif
+
     Scene();
     ~Scene();
 
@@ -20,7 +36,8 @@ public:
     // the last child, keeping the original's local values. The copies' components are awoken.
     // Copies of pictures (objects without components, animators, cameras, sliders or buttons,
     // down to their last child) are kept when destroyed and made again in place: a copy made so
-    // holds exactly what a fresh one would.
+    // holds exactly what a fresh one would, and a new id (kKeepsPictureCopies: not under
+    // AddressSanitizer).
     GameObject* Instantiate(const GameObject* original, GameObject* parent);
     size_t spareCopies() const { return spare_.size(); }
     // Marks obj and everything below it; they go at the end of the frame.

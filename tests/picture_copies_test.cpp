@@ -74,6 +74,7 @@ struct PictureScene {
 } // namespace
 
 TEST(PictureCopies, ACopyMadeAgainHoldsWhatAFreshCopyHolds) {
+    if (!Scene::kKeepsPictureCopies) GTEST_SKIP() << "copies of pictures are not kept under AddressSanitizer";
     PictureScene t;
     Scene& scene = t.scene;
     GameObject *pic = t.pic, *holder = t.holder;
@@ -155,6 +156,7 @@ TEST(PictureCopies, WhatRunsOrChangedShapeIsMadeAfresh) {
 }
 
 TEST(PictureCopies, ACopyInsideADestroyedObjectIsKeptAndSceneReloadsForgetThem) {
+    if (!Scene::kKeepsPictureCopies) GTEST_SKIP() << "copies of pictures are not kept under AddressSanitizer";
     PictureScene t;
     Scene& scene = t.scene;
     GameObject *pic = t.pic, *holder = t.holder;
