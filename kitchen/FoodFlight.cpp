@@ -31,8 +31,8 @@ GameObject* Fly(const GameObject* landed, const Vec3& from) {
     copy->localScale = {world.ScaleX(), world.ScaleY(), 1};
     Prepare(copy);
     copy->SetPosition({from.x, from.y, to.z});
-    Tweens::Move(copy, to, kSeconds).SetEase(Ease::OutCirc).OnComplete([copy] {
-        if (Engine* e = Engine::Current()) e->scene().Destroy(copy);
+    Tweens::Move(copy, to, kSeconds).SetEase(Ease::OutCirc).OnComplete([flying = ObjectHandle(copy)] {
+        if (Engine* e = Engine::Current()) e->scene().Destroy(flying.get());
     });
     return copy;
 }

@@ -15,8 +15,8 @@ void HideLater(Component* owner, GameObject* notice) {
     const uint64_t mine = ++latest[notice];
     InvokeLater(
         owner,
-        [notice, mine] {
-            if (latest[notice] == mine) notice->SetActive(false);
+        [shown = ObjectHandle(notice), mine] {
+            if (GameObject* o = shown.get(); o && latest[o] == mine) o->SetActive(false);
         },
         kSeconds);
 }

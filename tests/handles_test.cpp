@@ -2,6 +2,7 @@
 // answer "gone" afterwards, whatever has been made since in its memory or in its slot.
 #include "platform/Engine.h"
 #include "platform/Manager.h"
+#include "tutorial/LiftedSprites.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,20 @@ TEST(Handles, AManagerIsFoundAgainOnceTheOneFoundIsGone) {
     EXPECT_EQ(Counter::Instance(), nullptr);
     Counter* second = t.scene.CreateObject("second")->AddComponent<Counter>();
     EXPECT_EQ(Counter::Instance(), second);
+}
+
+TEST(Handles, LiftedSpritesLeaveACopyMadeWhereALiftedOneWasAlone) {
+    HandleScene t;
+    t.picture->sprite->sortingOrder = 4;
+    GameObject* lifted = t.scene.Instantiate(t.picture, t.holder);
+    LiftedSprites sprites;
+    sprites.Lift(lifted, 100, true);
+    EXPECT_EQ(lifted->sprite->sortingOrder, 104);
+    t.scene.Destroy(lifted);
+    t.EndFrame();
+    GameObject* again = t.scene.Instantiate(t.picture, t.holder);
+    again->sprite->sortingOrder = 9; // raised by the game, not by the lift
+    sprites.Restore();
+    EXPECT_EQ(again->sprite->sortingOrder, 9);
+    EXPECT_TRUE(sprites.empty());
 }

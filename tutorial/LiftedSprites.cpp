@@ -18,7 +18,8 @@ void LiftedSprites::LiftTree(GameObject* o, int amount, bool withChildren) {
 }
 
 void LiftedSprites::Restore() {
-    for (GameObject* root : roots_) RestoreTree(root);
+    for (const ObjectHandle& root : roots_)
+        if (GameObject* o = root.get()) RestoreTree(o);
     roots_.clear();
     lifted_.clear();
 }
@@ -26,13 +27,12 @@ void LiftedSprites::Restore() {
 void LiftedSprites::RestoreTree(GameObject* o) {
     if (o->sprite) {
         // The first record of an object holds its order from before any lift of this step.
-        auto first =
-            std::find_if(lifted_.begin(), lifted_.end(), [o](const Lifted& l) { return l.object == o; });
+        const ObjectHandle self(o);
+        auto isSelf = [&self](const Lifted& l) { return l.object == self; };
+        auto first = std::find_if(lifted_.begin(), lifted_.end(), isSelf);
         if (first != lifted_.end()) {
             o->sprite->sortingOrder = first->order;
-            lifted_.erase(
-                std::remove_if(first, lifted_.end(), [o](const Lifted& l) { return l.object == o; }),
-                lifted_.end());
+            lifted_.erase(std::remove_if(first, lifted_.end(), isSelf), lifted_.end());
         }
     }
     for (size_t i = 0; i < o->childCount(); ++i) RestoreTree(o->child(i));

@@ -12,18 +12,18 @@ public:
     // below it, remembering each one's order before.
     void Lift(GameObject* root, int amount, bool withChildren);
     // Gives every lifted sprite still in its lifted hierarchy its order from before the lift.
-    // An object destroyed meanwhile is simply not found there.
+    // An object destroyed meanwhile is gone, even if a copy was made again in its place.
     void Restore();
     bool empty() const { return lifted_.empty(); }
 
 private:
     struct Lifted {
-        const GameObject* object;
+        ObjectHandle object;
         int order;
     };
     void LiftTree(GameObject* o, int amount, bool withChildren);
     void RestoreTree(GameObject* o);
 
-    std::vector<GameObject*> roots_;
+    std::vector<ObjectHandle> roots_;
     std::vector<Lifted> lifted_;
 };
