@@ -16,15 +16,15 @@
 #include "app/Timings.h"
 #include "app/WindowLoop.h"
 #include "app/WindowMemory.h"
+#include "platform/BackgroundStoreWriter.h"
 #include "platform/FileReader.h"
 #include "platform/SaveFolderLock.h"
+#include "platform/SimulatedAds.h"
 #include "platform/StopSignals.h"
 #include "platform/Threads.h"
 #include "platform/headless/ScriptedAds.h"
 #include "platform/headless/TempDir.h"
-#include "platform/sdl/BackgroundStoreWriter.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "platform/sdl/SimulatedAds.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,8 +85,8 @@ int Play(int argc, char** argv) {
 
     // Saves are written and flushed on a thread of their own; it outlives the app, which waits for
     // the last of them when it ends. Without threads the store writes at once.
-    std::unique_ptr<sdl::BackgroundStoreWriter> saves;
-    if (kThreadsAvailable) saves = std::make_unique<sdl::BackgroundStoreWriter>();
+    std::unique_ptr<BackgroundStoreWriter> saves;
+    if (kThreadsAvailable) saves = std::make_unique<BackgroundStoreWriter>();
     GameOptions options;
     options.storeWriter = saves.get();
     if (saveFolder.inUseElsewhere()) options.saveFolderUse = SaveFolderUse::InUseElsewhere;
@@ -119,7 +119,7 @@ int Play(int argc, char** argv) {
             window->OpenURL(links::ForDesktop(url, content));
         };
         app.display = window.get();
-        if (a.script.empty()) app.makeAds = [] { return std::make_unique<sdl::SimulatedAds>(); };
+        if (a.script.empty()) app.makeAds = [] { return std::make_unique<SimulatedAds>(); };
     }
     if (!app.Start(error)) {
         std::fprintf(stderr, "shortorder: %s\n", error.c_str());

@@ -4,8 +4,8 @@
 #include "app/GameApp.h"
 #include "app/Runner.h"
 #include "app/WindowLoop.h"
+#include "platform/SimulatedAds.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "platform/sdl/SimulatedAds.h"
 #include "platform/web/PageStoreWriter.h"
 #include "platform/web/WebPage.h"
 
@@ -77,7 +77,7 @@ int main() {
     GameApp& app = *game->app;
     app.audio = [game] { return game->audio.get(); };
     app.openUrl = [game](const std::string& url) { game->window->OpenURL(url); };
-    app.makeAds = [] { return std::make_unique<sdl::SimulatedAds>(); };
+    app.makeAds = [] { return std::make_unique<SimulatedAds>(); };
     if (!app.Start(error)) {
         std::fprintf(stderr, "shortorder: %s\n", error.c_str());
         return 1;

@@ -3,8 +3,8 @@
 // disk (a write and two flushes); with the desktop binding's background writer it does not.
 #include "app/GameApp.h"
 #include "audio/SoundsManager.h"
+#include "platform/BackgroundStoreWriter.h"
 #include "platform/headless/TempDir.h"
-#include "platform/sdl/BackgroundStoreWriter.h"
 #include "screens/UIManager.h"
 
 #include <benchmark/benchmark.h>
@@ -15,8 +15,8 @@ namespace {
 void BM_SliderDragFrame(benchmark::State& state) {
     const bool background = state.range(0) == 1;
     TempDir dir;
-    std::unique_ptr<sdl::BackgroundStoreWriter> writer;
-    if (background) writer = std::make_unique<sdl::BackgroundStoreWriter>();
+    std::unique_ptr<BackgroundStoreWriter> writer;
+    if (background) writer = std::make_unique<BackgroundStoreWriter>();
     GameOptions options;
     options.contentDir = SHORTORDER_SOURCE_DIR "/content";
     options.saveDir = dir.path();

@@ -1,7 +1,7 @@
 // The desktop's simulated advertising service: answers from its own thread arrive only through
 // the main loop's delivery, the reward comes only when the countdown ends, an early close earns
 // nothing.
-#include "platform/sdl/SimulatedAds.h"
+#include "platform/SimulatedAds.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace {
 // Delivers until pred holds or a second has passed.
 template <class Pred>
-bool DeliverUntil(sdl::SimulatedAds& ads, Pred pred) {
+bool DeliverUntil(SimulatedAds& ads, Pred pred) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (!pred() && std::chrono::steady_clock::now() < end) {
         ads.DeliverCallbacks();
@@ -22,7 +22,7 @@ bool DeliverUntil(sdl::SimulatedAds& ads, Pred pred) {
 } // namespace
 
 TEST(SimulatedAds, CallbacksComeOnlyThroughDeliveryAndTheRewardOnlyAtTheEnd) {
-    sdl::SimulatedAds ads({0.01, 0.01, 0.15});
+    SimulatedAds ads({0.01, 0.01, 0.15});
     bool initialised = false;
     ads.Initialize([&] { initialised = true; });
     std::this_thread::sleep_for(std::chrono::milliseconds(40));

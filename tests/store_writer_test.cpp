@@ -3,11 +3,11 @@
 // the end of the application is on disk by then.
 #include "TestSupport.h"
 #include "app/GameApp.h"
+#include "platform/BackgroundStoreWriter.h"
 #include "platform/DurableFile.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
 #include "platform/Threads.h"
-#include "platform/sdl/BackgroundStoreWriter.h"
 #include "save/PlayerPrefsManager.h"
 #include "screens/UIManager.h"
 
@@ -49,7 +49,7 @@ int StoredDiamonds(const std::string& dir) {
 TEST(SavesOffTheFrame, ABurstOfSavesCoalescesAndTheLastIsOnDiskAfterAFlush) {
     if (!kThreadsAvailable) GTEST_SKIP() << "this build has no threads: saves are written at once";
     TempDir dir;
-    sdl::BackgroundStoreWriter writer;
+    BackgroundStoreWriter writer;
     {
         Store s(dir.path() + "/settings.json", &writer);
         for (int i = 1; i <= 2000; ++i) {
@@ -69,7 +69,7 @@ TEST(SavesOffTheFrame, ABurstOfSavesCoalescesAndTheLastIsOnDiskAfterAFlush) {
 TEST(SavesOffTheFrame, AFailedBackgroundWriteIsSaidOnce) {
     if (!kThreadsAvailable) GTEST_SKIP() << "this build has no threads: saves are written at once";
     Engine engine;
-    sdl::BackgroundStoreWriter writer;
+    BackgroundStoreWriter writer;
     Store s("/nonexistent-folder-for-sure/settings.json", &writer);
     for (int i = 0; i < 20; ++i) {
         s.SetInt("Diamonds", i);
@@ -110,7 +110,7 @@ TEST(SavesOffTheFrame, ABackgroundSaveThatFailsIsShownOnceUntilOneSucceedsAgain)
     if (!kThreadsAvailable) GTEST_SKIP() << "this build has no threads: saves are written at once";
     TempDir dir;
     const std::string file = dir.path() + "/settings.json";
-    sdl::BackgroundStoreWriter writer;
+    BackgroundStoreWriter writer;
     Engine engine;
     Store s(file, &writer);
     std::filesystem::create_directories(file + ".tmp/in-the-way"); // no temporary file can be made

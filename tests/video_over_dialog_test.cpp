@@ -9,7 +9,7 @@
 #include "app/Runner.h"
 #include "kitchen/ResturantManager.h"
 #include "platform/AdVideo.h"
-#include "platform/sdl/SimulatedAds.h"
+#include "platform/SimulatedAds.h"
 #include "screens/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ protected:
         options.seed = 7;
         app_ = std::make_unique<GameApp>(options);
         app_->makeAds = [this] {
-            auto ads = std::make_unique<sdl::SimulatedAds>(sdl::SimulatedAds::Timing{0, 0, kVideoSeconds});
+            auto ads = std::make_unique<SimulatedAds>(SimulatedAds::Timing{0, 0, kVideoSeconds});
             ads_ = ads.get();
             return ads;
         };
@@ -80,7 +80,7 @@ protected:
     static constexpr double kVideoSeconds = 0.1;
     TempDir save_;
     std::unique_ptr<GameApp> app_;
-    sdl::SimulatedAds* ads_ = nullptr;
+    SimulatedAds* ads_ = nullptr;
 };
 
 const char* const kCustomer = "CustomersManager.m_Customers[0].m_WaitingTimer";

@@ -10,12 +10,12 @@
 // from one save, no older than the last known-durable save and no newer than the last asked for.
 // Prints a summary; exit 0 only when every trial passed. The in-place writer overwrites the file
 // without a temporary one, as a careless save would: it shows that the trials catch the damage.
+#include "platform/BackgroundStoreWriter.h"
 #include "platform/DurableFile.h"
 #include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/StoreFile.h"
 #include "platform/headless/TempDir.h"
-#include "platform/sdl/BackgroundStoreWriter.h"
 
 #include <chrono>
 #include <csignal>
@@ -57,7 +57,7 @@ enum class Kind { Background, Immediate, InPlace };
 
 [[noreturn]] void Child(const std::string& file, Kind kind, int out) {
     std::unique_ptr<StoreWriter> writer;
-    if (kind == Kind::Background) writer = std::make_unique<sdl::BackgroundStoreWriter>();
+    if (kind == Kind::Background) writer = std::make_unique<BackgroundStoreWriter>();
     if (kind == Kind::InPlace) writer = std::make_unique<InPlaceWriter>();
     const bool background = kind == Kind::Background;
     Store store(file, writer.get());

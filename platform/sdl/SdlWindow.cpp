@@ -1,8 +1,8 @@
 // The window, the off-screen screenshot and the per-user data folder.
+#include "platform/SimulatedAds.h"
 #include "platform/View.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "platform/sdl/SimulatedAds.h"
 
 #include <SDL_image.h>
 

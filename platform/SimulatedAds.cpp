@@ -1,10 +1,8 @@
-#include "platform/sdl/SimulatedAds.h"
+#include "platform/SimulatedAds.h"
 
 #include "platform/Threads.h"
 
 #include <algorithm>
-
-namespace sdl {
 
 namespace {
 // A build without threads runs the timers on the main loop instead of a worker.
@@ -110,5 +108,3 @@ void SimulatedAds::DeliverCallbacks() {
     }
     for (auto& fn : due) fn();
 }
-
-} // namespace sdl

@@ -1,6 +1,7 @@
-// The desktop binding's store writer: a thread of its own writes and flushes each handed-over
-// file, so the main loop never waits for the disk. Bursts coalesce: while one write is under way,
-// newer texts for the same file replace each other and only the latest is written next.
+// The store writer where threads are available (the desktop): a thread of its own writes and
+// flushes each handed-over file, so the main loop never waits for the disk. Bursts coalesce:
+// while one write is under way, newer texts for the same file replace each other and only the
+// latest is written next.
 #pragma once
 
 #include "platform/StoreWriter.h"
@@ -10,8 +11,6 @@
 #include <map>
 #include <mutex>
 #include <thread>
-
-namespace sdl {
 
 class BackgroundStoreWriter final : public StoreWriter {
 public:
@@ -42,5 +41,3 @@ private:
     bool lastFailed_ = false; // the latest batch written
     std::thread thread_;
 };
-
-} // namespace sdl

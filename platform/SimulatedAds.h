@@ -17,8 +17,6 @@
 #include <thread>
 #include <vector>
 
-namespace sdl {
-
 class SimulatedAds : public AdsService, private AdVideo::Host {
 public:
     struct Timing {
@@ -59,5 +57,3 @@ private:
     Clock::time_point shownAt_;
     bool earned_ = false;
 };
-
-} // namespace sdl

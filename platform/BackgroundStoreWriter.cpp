@@ -1,8 +1,6 @@
-#include "platform/sdl/BackgroundStoreWriter.h"
+#include "platform/BackgroundStoreWriter.h"
 
 #include "platform/DurableFile.h"
-
-namespace sdl {
 
 BackgroundStoreWriter::BackgroundStoreWriter() : thread_([this] { Run(); }) {}
 
@@ -74,5 +72,3 @@ void BackgroundStoreWriter::Run() {
         done_.notify_all();
     }
 }
-
-} // namespace sdl
