@@ -16,7 +16,7 @@ void CallIfPresent(Engine& e, const char* target) {
 }
 } // namespace
 
-WindowLoop::WindowLoop(GameApp& app, sdl::Window& window, Timings* timings)
+WindowLoop::WindowLoop(GameApp& app, GameWindow& window, Timings* timings)
     : app_(app), window_(window), timings_(timings), last_(std::chrono::steady_clock::now()) {
     app_.engine().events.echoToStderr = true;
     events_.onBack = [this] { Back(); };

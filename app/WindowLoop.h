@@ -3,19 +3,20 @@
 // per animation frame, since a page must never block.
 #pragma once
 
-#include "platform/sdl/SdlPlatform.h"
+#include "platform/GameWindow.h"
 
 #include <chrono>
 #include <functional>
 #include <vector>
 
 class GameApp;
+class GameObject;
 class Timings;
 
 class WindowLoop {
 public:
     // With timings, each frame's costs are collected there.
-    WindowLoop(GameApp& app, sdl::Window& window, Timings* timings = nullptr);
+    WindowLoop(GameApp& app, GameWindow& window, Timings* timings = nullptr);
 
     // Runs one frame; false once the window was closed or the game asked to quit.
     bool Step();
@@ -30,9 +31,9 @@ private:
     // What the screen shown now leads to, to be made ready while it shows.
     static std::vector<const GameObject*> ComingScreens();
     GameApp& app_;
-    sdl::Window& window_;
+    GameWindow& window_;
     Timings* timings_;
-    sdl::WindowEvents events_;
+    WindowEvents events_;
     bool running_ = true;
     std::chrono::steady_clock::time_point last_;
 };

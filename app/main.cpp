@@ -173,7 +173,7 @@ int Play(int argc, char** argv) {
         if (window) {
             runner.afterFrame = [&] {
                 double step = std::chrono::duration<double>(Timings::Clock::now() - stepStart).count();
-                sdl::WindowEvents ignore;
+                WindowEvents ignore;
                 window->PumpEvents(app.engine(), ignore);
                 window->Draw(app.engine());
                 timings.Frame(step, window->lastPaintSeconds(), window->lastPresentSeconds());

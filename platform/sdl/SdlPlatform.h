@@ -6,12 +6,12 @@
 #include "platform/Audio.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
+#include "platform/GameWindow.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace sdl {
 
@@ -56,13 +56,9 @@ std::unique_ptr<AudioDevice> CreateAudio(const std::string& contentDir, std::str
 // a PNG with its transparency, as the game draws its art. Needs no window or display.
 bool RasteriseSvg(const std::string& svgPath, int size, const std::string& pngPath, std::string& error);
 
-struct WindowEvents {
-    std::function<void()> onBack, onFocusLost, onClose;
-};
-
 // A resizable window with a vsync renderer (or a software one when there is no other). It opens
-// hidden; Show puts it on the screen.
-class Window : public DisplayService {
+// hidden; Show puts it on the screen. The main loop drives it through GameWindow.
+class Window : public DisplayService, public GameWindow {
 public:
     static std::unique_ptr<Window> Open(const std::string& contentDir, int width, int height,
                                         const std::string& title, std::string& error);
@@ -75,20 +71,6 @@ public:
     // full screen) and whether it is full screen.
     virtual WindowPlace Place() const = 0;
 
-    // Handles the pending events: mouse buttons and motion and touch fingers become pointer
-    // presses, moves and releases (pixels from the top-left, in drawable pixels on high-DPI
-    // screens); a size change sets engine.screenWidth/Height; Escape or the back key calls
-    // onBack, losing focus onFocusLost, closing the window onClose; F11 and Alt+Enter switch
-    // full screen.
-    virtual void PumpEvents(Engine& engine, const WindowEvents& events) = 0;
-    // Draws the scene and presents the frame.
-    virtual void Draw(Engine& engine) = 0;
-    // What the last Draw took, in seconds: drawing the scene, and presenting it.
-    virtual double lastPaintSeconds() const = 0;
-    virtual double lastPresentSeconds() const = 0;
-    // Whether the last frame drawn showed every picture complete (none drawn from another size or
-    // a quick small rendering while it waits to be rasterised).
-    virtual bool lastFrameComplete() const = 0;
     virtual void OpenURL(const std::string& address) = 0;
 
     // FullScreen / SetFullScreen: full screen at the desktop's resolution, or back to the window
@@ -98,11 +80,6 @@ public:
     // on to the game beneath it): the engine's notice (Engine::ShowNotice), from the next frame
     // drawn. Screenshots show the engine's notice too.
     virtual void ShowNotice(const std::string& text, float seconds) = 0;
-
-    // The screens about to open (a loading screen's next one): their pictures are rasterised at
-    // full size while they are coming, so that they show sharp at once (see Painter::SetComing).
-    // An empty list ends it.
-    virtual void SetComing(std::vector<const GameObject*> roots) = 0;
 };
 
 } // namespace sdl
