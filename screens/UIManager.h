@@ -106,6 +106,8 @@ public:
     std::string m_UrlMoreGames, m_UrlPrivacyPolicy, m_UrlRateUs;
     // The settings' privacy note: what the game keeps and that it sends nothing, in the game.
     GameObject* m_PrivacyNote = nullptr;
+    // The settings' credits: the game and the parts it is made with, each with its licence.
+    GameObject* m_Credits = nullptr;
 
     SO_FIELDS(m_SelectedMenu, m_SelectedDialogueBox, m_LoadingMenu, m_ResturantSelectionMenu,
               m_ResturantSelectionMenuSprites, m_LevelSelectionMenu, m_SettingsMenu, m_GamePlayMenu,
@@ -121,7 +123,7 @@ public:
               m_TxtUpgradeBalance, m_UpgradeInsufficientBalance, m_BtnUpgradeLevelSelection, m_SldrSound,
               m_SldrMusic, m_BtnSound, m_BtnMusic, m_RecivedItemsList, m_TxtRecievedItem, m_PagesPosition,
               m_SelectedLevelPage, m_IsLevelSelPageShift, m_LevelSelPageShiftSpeed, m_LoadingTimer,
-              m_UrlMoreGames, m_UrlPrivacyPolicy, m_UrlRateUs, m_PrivacyNote)
+              m_UrlMoreGames, m_UrlPrivacyPolicy, m_UrlRateUs, m_PrivacyNote, m_Credits)
 
     void Start() override;
     void Update() override;
@@ -134,7 +136,7 @@ public:
                   OnDialogueBoxLevelFailedCloseRewardAD, SelectDialogueBoxItemRecieved,
                   CloseDialogueItemRecived, SetUpgradeRestaurantDataInMenu, OnUpgradeClick, InPlay,
                   CustomersMove, DialogOpen, KitchenRuns, InTutorialStep, TakesKitchenTaps,
-                  CloseLevelFailedDialog, ShowUpgradeButtons, ShowPrivacyNote)
+                  CloseLevelFailedDialog, ShowUpgradeButtons, ShowPrivacyNote, ShowCredits)
     static const EnumInfo* OperationNames(std::string_view operation);
 
     // Menu state machine and play flow.
@@ -151,6 +153,8 @@ public:
     void OnBtnRateUs();
     // Shows or hides the privacy note over the settings (a button sound either way).
     void ShowPrivacyNote(bool show);
+    // Shows the credits in the settings' place, or the settings again (a button sound either way).
+    void ShowCredits(bool show);
     void SetGamePlayInfo();
     void SetDiamonds(int DiamondsToAdd);
     Routine PauseGame();

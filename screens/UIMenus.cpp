@@ -69,6 +69,8 @@ void UIManager::SelectMenu(int enumMenus) {
         PopIn(FirstChild(m_SettingsMenu), 0.35f);
         FlyInX(FirstChild(m_SettingsMenu), 2100, 0.3f);
         Hide(m_PrivacyNote);
+        Hide(m_Credits);
+        Show(FirstChild(m_SettingsMenu));
         Show(m_SettingsMenu);
         break;
     case EnumMenus::GamePlay:
@@ -186,6 +188,11 @@ void UIManager::OnBtnBackClick() {
             Hide(m_PrivacyNote);
             break;
         }
+        // Back from the credits returns to the settings too.
+        if (m_Credits && m_Credits->activeSelf()) {
+            ShowCredits(false);
+            break;
+        }
         SelectMenu(static_cast<int>(EnumMenus::ResturantSelection));
         break;
     case EnumMenus::LevelSelection:
@@ -235,6 +242,14 @@ void UIManager::ShowPrivacyNote(bool show) {
     Sound(EnumSounds::BUTTON);
     if (show) PopIn(FirstChild(m_PrivacyNote), 0.3f);
     Show(m_PrivacyNote, show);
+}
+
+void UIManager::ShowCredits(bool show) {
+    Sound(EnumSounds::BUTTON);
+    GameObject* settings = FirstChild(m_SettingsMenu);
+    Show(settings, !show);
+    Show(m_Credits, show);
+    PopIn(FirstChild(show ? m_Credits : m_SettingsMenu), 0.3f);
 }
 
 void UIManager::SetGamePlayInfo() {

@@ -135,6 +135,11 @@ const Screen kScreens[] = {
     {"restaurant selection", [](UIManager& ui) { ui.ShowResturantsMenu(); }},
     {"level selection", [](UIManager& ui) { ui.SelectRestaurant(int(EnumRestaurantNames::DONUT)); }},
     {"settings", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::Settings)); }},
+    {"credits",
+     [](UIManager& ui) {
+         ui.SelectMenu(int(EnumMenus::Settings));
+         ui.ShowCredits(true);
+     }},
     {"daily reward", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::DailyReward)); }},
     {"quit", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::Quit)); }},
     {"tips", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::Tips)); }},
@@ -169,6 +174,7 @@ const Screen kScreens[] = {
 
 // Closes what a screen left open over the next one, as the dialogs' own buttons do.
 void CloseDialogs(UIManager& ui) {
+    if (ui.m_Credits && ui.m_Credits->activeSelf()) ui.ShowCredits(false);
     if (ui.m_PnlDialoguesBoxesItemRecieved && ui.m_PnlDialoguesBoxesItemRecieved->activeSelf())
         ui.CloseDialogueItemRecived();
     if (ui.m_PnlDialoguesBoxesLevelFailed && ui.m_PnlDialoguesBoxesLevelFailed->activeSelf())
