@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <thread>
 
@@ -740,10 +741,14 @@ TEST(SdlAudio, MusicPlaysAsItIsSynthesisedAndLoopsSeamlessly) {
         std::unique_ptr<AudioDevice> audio = sdl::CreateAudio(content.string(), error);
         ASSERT_NE(audio, nullptr) << error;
         audio->Play(0, "music", 0.5f, true); // asked for before it is ready: it starts once it is
-        // About four passes (the disk driver plays faster than real time), then a stop.
+        // Four passes after the first sound (the disk driver plays faster than real time, and on
+        // a loaded machine the music may start late), then a stop.
         ASSERT_TRUE(WaitFor([&] {
-            std::error_code ec;
-            return fs::file_size(recording, ec) > total * 2 * 5;
+            std::ifstream part(recording, std::ios::binary);
+            std::vector<char> bytes((std::istreambuf_iterator<char>(part)), std::istreambuf_iterator<char>());
+            size_t first = 0;
+            while (first + 1 < bytes.size() && bytes[first] == 0 && bytes[first + 1] == 0) first += 2;
+            return bytes.size() > first + total * 2 * 4;
         }));
         audio->Stop(0);
         const uintmax_t stoppedAt = fs::file_size(recording);
