@@ -187,6 +187,25 @@ struct Kitchen {
     }
 };
 
+// The share of a customer's patience used.
+float Urgency(const Customer& c) {
+    return c.m_WaitingTimeMax > 0 ? c.m_WaitingTimer / c.m_WaitingTimeMax : 0;
+}
+
+// A raw food sprite of the kind, whichever food it belongs to.
+ClickOnSprite* RawFoodOf(const Sprites& sprites, EnumIngredients kind) {
+    for (ClickOnSprite* s : sprites.all)
+        if (s->m_EnumInputType == enumInputTypes::RawFood && s->m_EnumIngredientType == kind) return s;
+    return nullptr;
+}
+
+std::vector<ClickOnSprite*> ToppingsOf(const Sprites& sprites, EnumFoodItems food) {
+    std::vector<ClickOnSprite*> out;
+    for (ClickOnSprite* s : sprites.all)
+        if (s->m_EnumInputType == enumInputTypes::Toppings && s->m_FoodItemType == food) out.push_back(s);
+    return out;
+}
+
 bool Waiting(const Customer& c) {
     return c.m_CustomerState == Customer::EnumCustomerStates::WAITING_IDLE ||
            c.m_CustomerState == Customer::EnumCustomerStates::WAITING_SAD;
@@ -252,9 +271,16 @@ bool Autoplay::Decide(Engine& engine) {
 
     Sprites sprites = VisibleSprites(engine.scene());
     Kitchen k(*r, sprites);
-    for (Customer* c : cm->m_Customers) {
-        if (!c || !Waiting(*c)) continue;
-        float urgency = c->m_WaitingTimeMax > 0 ? c->m_WaitingTimer / c->m_WaitingTimeMax : 0;
+    std::vector<Customer*> workedFor;
+    for (Customer* c : cm->m_Customers)
+        if (c && Waiting(*c)) workedFor.push_back(c);
+    if (const size_t most = style_->CustomersWorkedFor(); most > 0 && workedFor.size() > most) {
+        std::stable_sort(workedFor.begin(), workedFor.end(),
+                         [](const Customer* a, const Customer* b) { return Urgency(*a) > Urgency(*b); });
+        workedFor.resize(most);
+    }
+    for (Customer* c : workedFor) {
+        float urgency = Urgency(*c);
         for (const FoodItem& item : c->m_Order.m_FoodItems)
             if (!item.m_Ingredients.empty())
                 k.needs.push_back({item.m_Name, KindsOf(item.m_Ingredients), urgency});
@@ -284,10 +310,20 @@ bool Autoplay::Decide(Engine& engine) {
                     return true;
                 }
 
+    // A style that keeps the stations busy starts every free one ahead of the orders.
+    if (style_->CooksAhead())
+        for (const Cooker& c : r->m_Cookers)
+            if (c.m_CookerState == EnumCookerState::NONE && !c.m_IsAutoCook)
+                if (ClickOnSprite* s = RawFoodOf(sprites, c.m_EnumIngredient)) {
+                    Tap(s, std::string("raw ahead ") + EnumName(c.m_EnumIngredient));
+                    return true;
+                }
+
     // 2. Work on the most urgent orders first: move cooked food, add toppings, start cooking.
     auto trashBurned = [&](EnumIngredients kind, bool any) {
         for (const Cooker& c : r->m_Cookers)
-            if (c.m_CookerState == EnumCookerState::BURNED && (any || c.m_EnumIngredient == kind))
+            if (c.m_CookerState == EnumCookerState::BURNED && (any || c.m_EnumIngredient == kind) &&
+                style_->ThrowsAwayNow(static_cast<int>(c.m_CookerMachine), engine.time))
                 if (ClickOnSprite* s = sprites.ById(enumInputTypes::Cookers, c.m_CookerMachine)) {
                     Tap(s, std::string("trash ") + EnumName(c.m_CookerMachine));
                     secondTap_ = s;
@@ -303,7 +339,11 @@ bool Autoplay::Decide(Engine& engine) {
                 const Ingredient* topping = order_choices::Last(r->m_OrdersChoice, need.food, kind);
                 if (topping &&
                     k.Helps(AcceptingDish(*r, *topping, false, need.food, EnumIngredients::NONE), kind)) {
-                    Tap(s, std::string("top ") + EnumName(kind));
+                    ClickOnSprite* landed = style_->ToppingTapped(s, ToppingsOf(sprites, need.food));
+                    Tap(landed, std::string("top ") + EnumName(kind) +
+                                    (landed != s ? std::string(" slipped onto ") +
+                                                       EnumName(landed->m_EnumIngredientType)
+                                                 : std::string()));
                     return true;
                 }
                 continue;
@@ -344,6 +384,9 @@ bool Autoplay::Decide(Engine& engine) {
         if (need.food == EnumFoodItems::DRINK || need.dish >= 0) continue;
         for (size_t d = 0; d < r->m_FoodContainersReady.size(); ++d) {
             if (!k.Unlocked(d) || k.dishFor[d] >= 0 || k.DishFood(d) != need.food || k.onDish[d].empty())
+                continue;
+            if (!style_->ThrowsAwayNow(static_cast<int>(r->m_FoodContainersReady[d].m_enumClickId),
+                                       engine.time))
                 continue;
             if (ClickOnSprite* s = sprites.ById(enumInputTypes::FoodContainersReady,
                                                 r->m_FoodContainersReady[d].m_enumClickId)) {

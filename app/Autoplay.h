@@ -6,9 +6,11 @@
 // away counts as one gesture.
 #pragma once
 
+#include "app/PlayStyle.h"
 #include "kitchen/KitchenEnums.h"
 #include "platform/Handle.h"
 
+#include <memory>
 #include <string>
 
 class Engine;
@@ -16,12 +18,16 @@ class ClickOnSprite;
 
 class Autoplay {
 public:
-    explicit Autoplay(float reactionSeconds) : reaction_(reactionSeconds) {}
+    explicit Autoplay(float reactionSeconds) : Autoplay(reactionSeconds, std::make_unique<BotStyle>()) {}
+    // A player of another style (see app/PlayStyle.h).
+    Autoplay(float reactionSeconds, std::unique_ptr<PlayStyle> style)
+        : reaction_(reactionSeconds), style_(std::move(style)) {}
 
     // Called after every frame: when the reaction time has passed, looks and taps.
     void AfterFrame(Engine& engine);
 
     float reaction() const { return reaction_; }
+    const PlayStyle& style() const { return *style_; }
     // Taps made so far (a double tap counts twice).
     int taps() const { return taps_; }
     // What the last decision did, for watching the bot (e.g. "raw DONUT", "serve DonutDish1").
@@ -32,6 +38,7 @@ private:
     void Tap(ClickOnSprite* sprite, const std::string& what);
 
     float reaction_;
+    std::unique_ptr<PlayStyle> style_;
     double nextDecision_ = -1;
     SceneHandle<ClickOnSprite> secondTap_; // the second half of a double tap, due at secondTapAt_
     double secondTapAt_ = 0;

@@ -101,7 +101,9 @@ bool BalancePlayer::Play(const LevelRun& run, LevelResult& result, std::string& 
     result.missesAllowed =
         level->m_LevelTask == enumLevelTask::DontMissCustomer ? level->m_NumberOfCustomersCanBeMissed : 0;
 
-    Autoplay bot(run.reaction);
+    std::unique_ptr<PlayStyle> style = MakePlayStyle(run.style, run.seed);
+    if (!style) return error = "no play style " + run.style, false;
+    Autoplay bot(run.reaction, std::move(style));
     std::vector<Customer::EnumCustomerStates> seen(cm->m_Customers.size(),
                                                    Customer::EnumCustomerStates::NONE);
     float played = 0;

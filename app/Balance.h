@@ -21,6 +21,7 @@ struct LevelRun {
     int levelIndex = 0; // 0 for level 1
     float reaction = 1.5f;
     uint64_t seed = 1;
+    std::string style = "bot"; // the autoplay's play style (app/PlayStyle.h)
 };
 
 struct LevelResult {

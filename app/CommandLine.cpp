@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "app/PlayStyle.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #ifndef SHORTORDER_VERSION
@@ -39,6 +41,14 @@ bool Reaction(CommandLine& c, const std::string& v, std::string& problem) {
     return true;
 }
 
+bool Style(CommandLine& c, const std::string& v, std::string& problem) {
+    const std::vector<std::string>& names = PlayStyleNames();
+    if (std::find(names.begin(), names.end(), v) != names.end()) return c.style = v, true;
+    std::string known;
+    for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
+    return problem = "--style needs one of " + known + ", got '" + v + "'", false;
+}
+
 const CommandLineOption* FindOption(const std::string& name) {
     for (const CommandLineOption& o : CommandLineOptions())
         if (name == o.name) return &o;
@@ -64,6 +74,7 @@ const std::vector<CommandLineOption>& CommandLineOptions() {
         {"autoplay", nullptr, "let the autoplay bot play every level that is started",
          [](CommandLine& c, const std::string&, std::string&) { return c.autoplay = true; }},
         {"reaction", "SECONDS", "the autoplay bot's seconds per tap (default 1)", Reaction},
+        {"style", "NAME", "the autoplay bot's play style (default bot)", Style},
     };
     return options;
 }

@@ -15,8 +15,9 @@ struct CommandLine {
     uint64_t seed = 0;
     bool screenGiven = false;
     int width = 1280, height = 720;
-    bool autoplay = false; // the autoplay bot plays every level that is started
-    float reaction = 1.0f; // the bot's seconds per tap
+    bool autoplay = false;     // the autoplay bot plays every level that is started
+    float reaction = 1.0f;     // the bot's seconds per tap
+    std::string style = "bot"; // the bot's play style (app/PlayStyle.h)
 };
 
 struct CommandLineOption {

@@ -128,7 +128,7 @@ int Play(int argc, char** argv) {
     timings.Mark("game started");
 
     std::unique_ptr<Autoplay> bot;
-    if (a.autoplay) bot = std::make_unique<Autoplay>(a.reaction);
+    if (a.autoplay) bot = std::make_unique<Autoplay>(a.reaction, MakePlayStyle(a.style, a.seed));
 
     // The window comes back where the player left it, unless --screen asks for a size or a script
     // drives the game.

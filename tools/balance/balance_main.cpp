@@ -1,12 +1,15 @@
-// Plays levels with the autoplay bot at several reaction times and seeds and writes one CSV line
-// per run (tools/balance.sh turns them into docs/balance.md and docs/balance.png).
+// Plays levels with the autoplay bot at several reaction times and seeds, in one or more play
+// styles, and writes one CSV line per run (tools/balance.sh turns them into docs/balance.md and
+// docs/balance.png).
 //
 //   shortorder_balance [--content DIR] [--restaurants DONUT,STEAK,...] [--levels 1,5,26-30]
-//                      [--reactions 0.5,1.5,3] [--seeds N] [--first-seed N] [--csv FILE] [--check]
+//                      [--reactions 0.5,1.5,3] [--styles bot,impatient,...] [--seeds N]
+//                      [--first-seed N] [--csv FILE] [--check]
 //
-// With --check it exits 1 when the quickest reaction time loses a run, or a level is won by
-// no run at all, and names the runs.
+// With --check it exits 1 when the quickest reaction time of a style loses a run, or a level is
+// won by no run of a style, and names the runs.
 #include "app/Balance.h"
+#include "app/PlayStyle.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,7 +61,7 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr,
                  "shortorder_balance: %s\n"
                  "usage: shortorder_balance [--content DIR] [--restaurants LIST] [--levels LIST] "
-                 "[--reactions LIST] [--seeds N] [--first-seed N] [--csv FILE] [--check]\n",
+                 "[--reactions LIST] [--styles LIST] [--seeds N] [--first-seed N] [--csv FILE] [--check]\n",
                  problem.c_str());
     return 2;
 }
@@ -70,6 +73,7 @@ int main(int argc, char** argv) {
     std::vector<int> levels;
     for (int l = 1; l <= 30; ++l) levels.push_back(l);
     std::vector<float> reactions = {0.5f, 1.5f, 3.0f};
+    std::vector<std::string> styles = {PlayStyleNames().front()};
     int seeds = 3, firstSeed = 1;
     bool check = false;
     for (int i = 1; i < argc; ++i) {
@@ -87,6 +91,11 @@ int main(int argc, char** argv) {
             if (reactions.empty()) return Usage("--reactions takes e.g. 0.5,1.5,3");
             for (float r : reactions)
                 if (!(r > 0)) return Usage("reaction times must be above 0");
+        } else if (k == "--styles") {
+            styles = Split(value());
+            if (styles.empty()) return Usage("--styles takes e.g. bot,impatient");
+            for (const std::string& s : styles)
+                if (!MakePlayStyle(s, 1)) return Usage(s + " is not a play style");
         } else if (k == "--seeds") {
             seeds = std::atoi(value().c_str());
             if (seeds < 1) return Usage("--seeds takes a number from 1");
@@ -108,7 +117,7 @@ int main(int argc, char** argv) {
     }
     std::ostream& csv = csvPath.empty() ? std::cout : csvFile;
     csv << "restaurant,level,task,reaction,seed,won,loss,played,limit,needed,served,missed,missesAllowed,"
-           "diamonds,toCome,generated,stillComing,taps,reachedAt,missedAtTarget,orders\n";
+           "diamonds,toCome,generated,stillComing,taps,reachedAt,missedAtTarget,orders,style\n";
 
     BalancePlayer player(content);
     float quickest = reactions.front();
@@ -118,40 +127,45 @@ int main(int argc, char** argv) {
         int32_t value = 0;
         if (!EnumInfoFor<EnumRestaurantNames>().Parse(name, value))
             return Usage(name + " is not a restaurant");
-        for (int level : levels) {
-            int wins = 0;
-            for (float reaction : reactions)
-                for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
-                    LevelRun run;
-                    run.restaurant = static_cast<EnumRestaurantNames>(value);
-                    run.levelIndex = level - 1;
-                    run.reaction = reaction;
-                    run.seed = static_cast<uint64_t>(seed);
-                    LevelResult res;
-                    std::string error;
-                    if (!player.Play(run, res, error)) {
-                        std::fprintf(stderr, "shortorder_balance: %s level %d: %s\n", name.c_str(), level,
-                                     error.c_str());
-                        return 1;
+        for (int level : levels)
+            for (const std::string& style : styles) {
+                int wins = 0;
+                for (float reaction : reactions)
+                    for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
+                        LevelRun run;
+                        run.restaurant = static_cast<EnumRestaurantNames>(value);
+                        run.levelIndex = level - 1;
+                        run.reaction = reaction;
+                        run.seed = static_cast<uint64_t>(seed);
+                        run.style = style;
+                        LevelResult res;
+                        std::string error;
+                        if (!player.Play(run, res, error)) {
+                            std::fprintf(stderr, "shortorder_balance: %s level %d: %s\n", name.c_str(), level,
+                                         error.c_str());
+                            return 1;
+                        }
+                        wins += res.won ? 1 : 0;
+                        csv << name << ',' << level << ',' << res.task << ',' << reaction << ',' << seed
+                            << ',' << (res.won ? 1 : 0) << ',' << res.lossReason << ',' << res.playSeconds
+                            << ',' << res.limit << ',' << res.needed << ',' << res.served << ',' << res.missed
+                            << ',' << res.missesAllowed << ',' << res.diamonds << ',' << res.toCome << ','
+                            << res.generated << ',' << (res.customersStillComing ? 1 : 0) << ',' << res.taps
+                            << ',' << res.reachedAt << ',' << res.missedAtTarget << ',' << Kinds(res) << ','
+                            << style << '\n';
+                        if (check && reaction == quickest && !res.won) {
+                            std::fprintf(stderr, "%s level %d: the %.1f s %s player lost (seed %d, %s)\n",
+                                         name.c_str(), level, reaction, style.c_str(), seed,
+                                         res.lossReason.c_str());
+                            ++problems;
+                        }
                     }
-                    wins += res.won ? 1 : 0;
-                    csv << name << ',' << level << ',' << res.task << ',' << reaction << ',' << seed << ','
-                        << (res.won ? 1 : 0) << ',' << res.lossReason << ',' << res.playSeconds << ','
-                        << res.limit << ',' << res.needed << ',' << res.served << ',' << res.missed << ','
-                        << res.missesAllowed << ',' << res.diamonds << ',' << res.toCome << ','
-                        << res.generated << ',' << (res.customersStillComing ? 1 : 0) << ',' << res.taps
-                        << ',' << res.reachedAt << ',' << res.missedAtTarget << ',' << Kinds(res) << '\n';
-                    if (check && reaction == quickest && !res.won) {
-                        std::fprintf(stderr, "%s level %d: the %.1f s player lost (seed %d, %s)\n",
-                                     name.c_str(), level, reaction, seed, res.lossReason.c_str());
-                        ++problems;
-                    }
+                if (check && wins == 0) {
+                    std::fprintf(stderr, "%s level %d: no run of the %s player won it\n", name.c_str(), level,
+                                 style.c_str());
+                    ++problems;
                 }
-            if (check && wins == 0) {
-                std::fprintf(stderr, "%s level %d: no run won it\n", name.c_str(), level);
-                ++problems;
             }
-        }
     }
     csv.flush();
     return problems > 0 ? 1 : 0;
