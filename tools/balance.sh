@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # The balance report: the autoplay bot plays every level of the four restaurants at three
-# reaction times (0.5, 1.5 and 3 s), several seeds each, and the results become a table
-# (docs/balance.md) and a plotted difficulty curve (docs/balance.png).
+# reaction times (0.5, 1.5 and 3 s), in each of its play styles, several seeds each, and the
+# results become a table (docs/balance.md) and plotted difficulty curves (docs/balance.png).
 #
-#   bash tools/balance.sh [--content DIR] [--seeds N] [--out DIR]
+#   bash tools/balance.sh [--content DIR] [--seeds N] [--styles "bot busy"] [--out DIR]
 #
 # The runs are independent (each starts the game afresh), so they are spread over every core.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-content="$root/content" seeds=8 out="$root/docs"
+content="$root/content" seeds=8 out="$root/docs" styles="bot impatient busy clumsy"
 while [ $# -gt 0 ]; do
     case "$1" in
     --content) content="$2"; shift 2 ;;
     --seeds) seeds="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
-    *) echo "usage: tools/balance.sh [--content DIR] [--seeds N] [--out DIR]" >&2; exit 2 ;;
+    --styles) styles="$2"; shift 2 ;;
+    *) echo "usage: tools/balance.sh [--content DIR] [--seeds N] [--styles LIST] [--out DIR]" >&2; exit 2 ;;
     esac
 done
 
@@ -32,23 +33,29 @@ bash "$root/tools/setup.sh" "$root/build" >/dev/null
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# One player per restaurant, level and reaction time, as many side by side as the machine has
-# cores; the longest levels (the last ones) start first so that short ones fill the gaps at the end.
+# One player per style, restaurant, level and reaction time, as many side by side as the machine
+# has cores (BALANCE_JOBS to share it); the longest levels (the last ones) start first so that
+# short ones fill the gaps at the end.
 reactions="0.5 1.5 3"
-jobs="$(nproc 2>/dev/null || echo 4)"
+jobs="${BALANCE_JOBS:-$(nproc 2>/dev/null || echo 4)}"
 for level in $(seq 30 -1 1); do
     for r in DONUT STEAK ICECREAM BURGER; do
-        for t in $reactions; do echo "$r $level $t"; done
+        for t in $reactions; do
+            for s in $styles; do echo "$r $level $t $s"; done
+        done
     done
-done | xargs -P "$jobs" -n 3 sh -c \
-    '"$0" --content "$1" --seeds "$2" --restaurants "$4" --levels "$5" --reactions "$6" --csv "$3/$4-$5-$6.csv"' \
+done | xargs -P "$jobs" -n 4 sh -c \
+    '"$0" --content "$1" --seeds "$2" --restaurants "$4" --levels "$5" --reactions "$6" --styles "$7" --csv "$3/$7-$4-$5-$6.csv"' \
     "$root/build/shortorder_balance" "$content" "$seeds" "$work"
 mkdir -p "$out"
+first="${styles%% *}"
 {
-    head -n 1 "$work/DONUT-1-0.5.csv"
-    for r in DONUT STEAK ICECREAM BURGER; do
-        for level in $(seq 1 30); do
-            for t in $reactions; do tail -n +2 "$work/$r-$level-$t.csv"; done
+    head -n 1 "$work/$first-DONUT-1-0.5.csv"
+    for s in $styles; do
+        for r in DONUT STEAK ICECREAM BURGER; do
+            for level in $(seq 1 30); do
+                for t in $reactions; do tail -n +2 "$work/$s-$r-$level-$t.csv"; done
+            done
         done
     done
 } > "$work/all.csv"

@@ -12,6 +12,18 @@ TITLES = {"DONUT": "Donut shop", "STEAK": "Steakhouse", "ICECREAM": "Ice-cream p
 TASKS = {"CompleteInTime": "in time", "CompleteInCustomers": "customers", "DontMissCustomer": "don't miss",
          "DontBurn": "don't burn"}
 COLOURS = {0.5: "#4CB944", 1.5: "#E8A33C", 3.0: "#E8453C"}
+# The autoplay's play styles (app/PlayStyle.h), the default first, and what each does.
+STYLES = collections.OrderedDict([
+    ("bot", "the autoplay's own way: serves whatever is ready, then works on every waiting order, most "
+            "impatient first, cooking only what the orders in view still lack"),
+    ("impatient", "serves, cooks and assembles only for the most impatient waiting customer; the others "
+                  "wait until that one is served"),
+    ("busy", "starts raw food on every free station as soon as one is free, ahead of the orders, and "
+             "otherwise plays like the bot (what nobody wants burns and is thrown away)"),
+    ("clumsy", "plays like the bot but slips: 5 % of its topping taps land on another topping of the same "
+               "food, and food to throw away (burnt, or on a dish nobody wants) waits 4 s before it goes"),
+])
+STYLE_COLOURS = {"bot": "#3B2A22", "impatient": "#E8453C", "busy": "#4C8BE8", "clumsy": "#E8A33C"}
 
 
 def read(path):
@@ -23,7 +35,17 @@ def read(path):
             r[k] = int(r[k])
         for k in ("reaction", "played", "limit"):
             r[k] = float(r[k])
+        r["style"] = r.get("style") or "bot"  # runs written before the styles came were the bot's
     return rows
+
+
+def style_names(rows):
+    present = {r["style"] for r in rows}
+    return [s for s in STYLES if s in present] + sorted(present - set(STYLES))
+
+
+def of_style(rows, style):
+    return [r for r in rows if r["style"] == style]
 
 
 def groups(rows):
@@ -104,6 +126,70 @@ def targets(g, reactions):
     return lines
 
 
+def checklist(g, reactions):
+    """Where one style's curves break the balance checklist, per restaurant: a list of (restaurant, text)."""
+    quick, avg, slow = min(reactions), sorted(reactions)[len(reactions) // 2], max(reactions)
+    out = []
+    for rest in RESTAURANTS:
+        def rate(level, t):
+            runs = g.get((rest, level, t))
+            return summary(runs)["rate"] if runs else None
+
+        if any(rate(l, t) is None for l in range(1, 31) for t in (quick, avg, slow)):
+            continue
+        broken = []
+        lost = [l for l in range(1, 31) if rate(l, quick) < 1]
+        if lost:
+            broken.append(f"quick player loses {', '.join(map(str, lost))}")
+        early = [l for l in range(1, 9) if rate(l, avg) < 1]
+        if early:
+            broken.append(f"average player loses runs of {', '.join(map(str, early))}")
+        late = [l for l in range(26, 31) if rate(l, avg) > 0.5]
+        if len(late) >= 3:
+            broken.append(f"average player wins most runs of {', '.join(map(str, late))}")
+        drops = [l + 1 for l in range(1, 30) if rate(l, avg) - rate(l + 1, avg) > 1 / 3 + 1e-9]
+        rises = [l + 1 for l in range(1, 30) if rate(l + 1, avg) - rate(l, avg) > 1 / 3 + 1e-9]
+        if drops:
+            broken.append(f"average player drops by more than a third at {', '.join(map(str, drops))}")
+        if rises:
+            broken.append(f"average player rises by more than a third at {', '.join(map(str, rises))}")
+        slow_rises = [l + 1 for l in range(1, 30) if rate(l + 1, slow) - rate(l, slow) > 1 / 3 + 1e-9]
+        if slow_rises:
+            broken.append(f"slow player rises by more than a third at {', '.join(map(str, slow_rises))}")
+        out.append((rest, "; ".join(broken) if broken else "holds"))
+    return out
+
+
+def spread_lines(rows, styles, reactions):
+    """Per restaurant, a table of the wins of every style per level and reaction time, and their spread."""
+    by = {s: groups(of_style(rows, s)) for s in styles}
+    lines = []
+    for rest in RESTAURANTS:
+        levels = sorted({k[1] for g in by.values() for k in g if k[0] == rest})
+        if not levels:
+            continue
+        lines += ["", f"### {TITLES[rest]}", "",
+                  "| level | task | " + " | ".join(f"{fmt(t)} s" for t in reactions) + " | widest spread |",
+                  "|---:|---|" + "---:|" * len(reactions) + "---:|"]
+        for level in levels:
+            cells, task, widest = [], "", 0.0
+            for t in reactions:
+                wins, rates = [], []
+                for st in styles:
+                    runs = by[st].get((rest, level, t))
+                    if not runs:
+                        wins.append("–")
+                        continue
+                    task = runs[0]["task"]
+                    wins.append(str(summary(runs)["wins"]))
+                    rates.append(summary(runs)["rate"])
+                spread = max(rates) - min(rates) if rates else 0.0
+                widest = max(widest, spread)
+                cells.append(" ".join(wins) + f" ({spread * 100:.0f} %)")
+            lines.append(f"| {level} | {TASKS.get(task, task)} | " + " | ".join(cells) + f" | {widest * 100:.0f} % |")
+    return lines
+
+
 def shares(rows):
     """How often each ingredient kind turned up in the orders, per restaurant and food item."""
     out = collections.OrderedDict()
@@ -116,19 +202,41 @@ def shares(rows):
     return out
 
 
-def write_md(rows, path, png_name):
+def write_md(all_rows, path, png_name):
+    styles = style_names(all_rows)
+    rows = of_style(all_rows, styles[0])  # the detailed figures are the default style's
     g = groups(rows)
-    reactions = sorted({r["reaction"] for r in rows})
-    seeds = len({r["seed"] for r in rows})
+    reactions = sorted({r["reaction"] for r in all_rows})
+    seeds = len({r["seed"] for r in all_rows})
     lines = ["# Balance report", "",
-             "Made by `bash tools/balance.sh`: the autoplay bot (`app/Autoplay.cpp`) plays every level of the four "
+             "Made by `bash tools/balance.sh`: the autoplay bot (`app/Autoplay.cpp`), in "
+             + (f"each of its {len(styles)} play styles (`app/PlayStyle.h`)" if len(styles) > 1 else f"its `{styles[0]}` style")
+             + ", plays every level of the four "
              f"restaurants at reaction times {', '.join(fmt(t) + ' s' for t in reactions)} with {seeds} seeds each "
              "(one decision and at most one tap per reaction time, through the sprites' own tap procedure; a "
              "double tap that throws food away is one gesture). Every run is a first visit to the level — its "
              "tutorial steps, if any, are followed — in a kitchen without bought upgrades, and a run ends at the "
              "first level-failed dialog (no second chances bought).", "",
-             f"![Win rate per level and reaction time]({png_name})", "", "## Targets", ""]
+             f"![Win rate per level, one panel per restaurant and reaction time, one line per play style]({png_name})",
+             "", "## Play styles", "",
+             "Beside its own way the bot plays in other styles (`--style` on the game's command line, `--styles` "
+             "for `shortorder_balance` and `tools/balance.sh`); each still decides once and taps at most once "
+             "per reaction time, through the same tap procedure:", ""]
+    lines += [f"- `{st}`: {STYLES.get(st, 'a style without a description')}." for st in styles]
+    lines += ["", f"## Targets ({styles[0]})", ""]
     lines += targets(g, reactions)
+    lines += ["", "## Checklist per style", "",
+              "The quick player wins every level; the average player wins 1–8 and loses most of 26–30, and "
+              "its win rate drops or rises by at most a third between neighbouring levels; the slow player's "
+              "rate never rises by more than a third. Where a style's curve breaks it:", ""]
+    for st in styles:
+        for rest, text in checklist(groups(of_style(all_rows, st)), reactions):
+            lines.append(f"- `{st}`, {TITLES[rest]}: {text}.")
+    lines += ["", "## Spread between styles", "",
+              "Runs won of " + str(seeds) + " per level and reaction time, one figure per style in the order "
+              + ", ".join(f"`{st}`" for st in styles)
+              + ", and in brackets the spread between the best and the worst style's win rate."]
+    lines += spread_lines(all_rows, styles, reactions)
     lines += ["", "## Orders", "",
               "How often each food item was ordered and each ingredient turned up on its items, over all runs "
               "(a share is of the food item's orders):", ""]
@@ -140,8 +248,8 @@ def write_md(rows, path, png_name):
                            key=lambda kv: -kv[1])
             parts.append(f"{food} {n} (" + ", ".join(f"{k} {v * 100 // n} %" for k, v in kinds) + ")")
         lines.append(f"- {TITLES[rest]}: " + "; ".join(parts))
-    lines += ["", "## Levels", "",
-              "Per level and reaction time, over the seeds: won runs, why the others were lost, time used of a "
+    lines += ["", f"## Levels ({styles[0]})", "",
+              f"Per level and reaction time, over the seeds, as the `{styles[0]}` style played: won runs, why the others were lost, time used of a "
               "timed level's limit (else seconds played), customers served of those needed, customers who "
               "stormed off, misses still to spare at worst (for levels that misses can fail) and diamonds "
               "earned (means)."]
@@ -168,32 +276,36 @@ def write_png(rows, path):
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
-    g = groups(rows)
+    styles = style_names(rows)
+    by = {st: groups(of_style(rows, st)) for st in styles}
     reactions = sorted({r["reaction"] for r in rows})
-    fig, axes = plt.subplots(2, 2, figsize=(12, 7.5), sharex=True, sharey=True)
+    fig, axes = plt.subplots(len(RESTAURANTS), len(reactions), figsize=(4.2 * len(reactions), 11), sharex=True,
+                             sharey=True, squeeze=False)
     fig.patch.set_facecolor("#FFF4E0")
-    for ax, rest in zip(axes.flat, RESTAURANTS):
-        ax.set_facecolor("#FFFBF3")
-        for t in reactions:
-            levels = [l for l in range(1, 31) if (rest, l, t) in g]
-            rates = [summary(g[(rest, l, t)])["rate"] * 100 for l in levels]
-            ax.plot(levels, rates, marker="o", markersize=3.5, linewidth=2, color=COLOURS.get(t, "#3B2A22"),
-                    label=f"{fmt(t)} s per tap")
-        ax.set_title(TITLES[rest], color="#3B2A22", fontsize=12, fontweight="bold")
-        ax.set_ylim(-5, 105)
-        ax.set_xlim(0.5, 30.5)
-        ax.set_xticks([1, 5, 10, 15, 20, 25, 30])
-        ax.grid(True, color="#E6D5BC", linewidth=0.8)
-        for side in ("top", "right"):
-            ax.spines[side].set_visible(False)
-    for ax in axes[1]:
+    for row, rest in enumerate(RESTAURANTS):
+        for col, t in enumerate(reactions):
+            ax = axes[row][col]
+            ax.set_facecolor("#FFFBF3")
+            for st in styles:
+                levels = [l for l in range(1, 31) if (rest, l, t) in by[st]]
+                rates = [summary(by[st][(rest, l, t)])["rate"] * 100 for l in levels]
+                ax.plot(levels, rates, marker="o", markersize=2.5, linewidth=1.6,
+                        color=STYLE_COLOURS.get(st, "#777777"), label=st)
+            ax.set_title(f"{TITLES[rest]}, {fmt(t)} s per tap", color="#3B2A22", fontsize=10, fontweight="bold")
+            ax.set_ylim(-5, 105)
+            ax.set_xlim(0.5, 30.5)
+            ax.set_xticks([1, 5, 10, 15, 20, 25, 30])
+            ax.grid(True, color="#E6D5BC", linewidth=0.8)
+            for side in ("top", "right"):
+                ax.spines[side].set_visible(False)
+    for ax in axes[-1]:
         ax.set_xlabel("level")
     for ax in axes[:, 0]:
         ax.set_ylabel("runs won (%)")
-    axes[0][0].legend(loc="lower left", frameon=False, fontsize=9)
-    fig.suptitle("Win rate per level by the autoplay bot's reaction time", color="#3B2A22", fontsize=14)
+    axes[0][0].legend(loc="lower left", frameon=False, fontsize=8)
+    fig.suptitle("Win rate per level by play style and reaction time", color="#3B2A22", fontsize=14)
     fig.tight_layout()
-    fig.savefig(path, dpi=100, facecolor=fig.get_facecolor())
+    fig.savefig(path, dpi=90, facecolor=fig.get_facecolor())
 
 
 def main():
