@@ -394,3 +394,86 @@ TEST(PartialRedraw, PresentedAreasAreWhatChanged) {
         EXPECT_EQ(bad, 0u) << "the first at " << x << "," << y;
     }
 }
+
+// A target that keeps no pixels from frame to frame (an accelerated renderer's back buffer; here
+// a render target texture, which the painter treats so) is drawn whole when anything changed and
+// not at all when nothing did, an overlay coming over a still scene included.
+TEST(PartialRedraw, ATargetKeepingNoPixelsIsDrawnWholeOrNotAtAll) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    TempDir dir;
+    const std::string content = FlatPictures(dir);
+    SmallScene scene;
+    scene.Add("", Color{0.4f, 0.4f, 0.4f, 1}, 0, 0, 0, 640, 360);
+    GameObject* moving = scene.Add("t/red", Color{}, 1, 100, 60, 50, 50);
+    Scene overlay;
+    GameObject* canvas = overlay.CreateObject("Canvas");
+    canvas->isUI = true;
+    GameObject* band = overlay.CreateObject("Band", canvas);
+    band->isUI = true;
+    band->rectSize = {300, 40};
+    band->sprite = std::make_unique<Sprite>();
+    band->sprite->shape = SpriteShape::Rect;
+    band->sprite->color = {0.1f, 0.1f, 0.6f, 0.9f};
+    LayOutCanvas(canvas, SmallScene::kW, SmallScene::kH);
+
+    const int w = SmallScene::kW, h = SmallScene::kH;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    ASSERT_NE(target, nullptr) << SDL_GetError();
+    ASSERT_EQ(SDL_SetRenderTarget(renderer, target), 0);
+    auto painter = std::make_unique<sdl::Painter>(renderer, content);
+    ASSERT_FALSE(painter->KeepsPixels());
+    SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* magenta = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(magenta, nullptr, SDL_MapRGB(magenta->format, 255, 0, 255));
+
+    Target whole;
+    whole.Open(w, h, content);
+    struct Frame {
+        const char* what;
+        float x;
+        bool withOverlay;
+        bool drawn; // anything changed since the frame before
+    };
+    const Frame frames[] = {
+        {"the first frame", 100, false, true},
+        {"nothing changed", 100, false, false},
+        {"a picture moved", 180, false, true},
+        {"nothing changed again", 180, false, false},
+        {"an overlay came over a still scene", 180, true, true},
+        {"the overlay stays", 180, true, true},
+        {"the overlay went", 180, false, true},
+        {"nothing changed at last", 180, false, false},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        // What the target held is lost, as a back buffer's is after a present.
+        SDL_SetRenderDrawColor(renderer, 255, 0, 255, 255);
+        SDL_RenderClear(renderer);
+        moving->localPosition.x = (f.x + 25 - SmallScene::kW / 2.0f) / 36;
+        painter->DrawScene(scene.engine, static_cast<float>(w), static_cast<float>(h));
+        if (f.withOverlay) painter->DrawOverlay(overlay, static_cast<float>(w), static_cast<float>(h));
+        SDL_RenderFlush(renderer);
+        ASSERT_EQ(
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, drawn->pixels, drawn->pitch),
+            0);
+        EXPECT_TRUE(painter->ChangedAreas().empty());
+        EXPECT_EQ(painter->ChangedWhole(), f.drawn);
+        whole.painter->Invalidate();
+        whole.Draw(scene.engine);
+        if (f.withOverlay) whole.painter->DrawOverlay(overlay, static_cast<float>(w), static_cast<float>(h));
+        SDL_RenderFlush(whole.renderer);
+        int x = 0, y = 0;
+        size_t bad = Differences(drawn, f.drawn ? whole.surface : magenta, x, y);
+        EXPECT_EQ(bad, 0u) << (f.drawn ? "not the whole frame" : "drawn although nothing changed")
+                           << ", the first at " << x << "," << y;
+    }
+    painter.reset();
+    SDL_FreeSurface(magenta);
+    SDL_FreeSurface(drawn);
+    SDL_DestroyTexture(target);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}

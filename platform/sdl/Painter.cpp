@@ -284,6 +284,11 @@ void Painter::DrawOverlay(const Scene& overlay, float w, float h) {
     targetH_ = h;
     size_t first = drawn_.commands().size();
     DrawRoots(overlay, nullptr, w, h, true);
+    if (!retained_ && !changedWhole_) {
+        // The scene was left as the target showed it, but the target keeps nothing to draw over.
+        DrawWhole(first);
+        changedWhole_ = true;
+    }
     // Over whatever the scene changed: drawn whole, and recorded so that the next frame repairs
     // what it covered if it goes.
     for (size_t i = first; i < drawn_.commands().size(); ++i) {
@@ -296,17 +301,20 @@ void Painter::DrawOverlay(const Scene& overlay, float w, float h) {
 void Painter::Invalidate() { shownValid_ = false; }
 
 void Painter::CarryOut() {
-    bool partial = retained_ && shownValid_ && drawn_.ChangesSince(shown_, areas_);
+    const bool comparable = shownValid_ && drawn_.ChangesSince(shown_, areas_);
     shownValid_ = true;
+    // A target that keeps nothing from frame to frame (an accelerated renderer's back buffer) is
+    // drawn whole when anything changed, and not at all when nothing did: the display keeps
+    // showing the frame presented last.
+    if (!retained_ && comparable && areas_.empty()) {
+        changedWhole_ = false;
+        return;
+    }
+    const bool partial = retained_ && comparable;
     changedWhole_ = !partial;
     if (!partial) {
         areas_.clear();
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        if (!drawn_.CoversWithFirst({0, 0, drawn_.width(), drawn_.height()})) {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
-        }
-        for (size_t i = 0; i < drawn_.commands().size(); ++i) drawn_.Run(renderer_, i, nullptr);
+        DrawWhole(drawn_.commands().size());
     } else {
         // Each changed area is drawn again from black, by every command reaching into it.
         const std::vector<DrawCommand>& commands = drawn_.commands();
@@ -322,6 +330,15 @@ void Painter::CarryOut() {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Painter::DrawWhole(size_t count) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!drawn_.CoversWithFirst({0, 0, drawn_.width(), drawn_.height()})) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (size_t i = 0; i < count; ++i) drawn_.Run(renderer_, i, nullptr);
 }
 
 void Painter::DrawRoots(const Scene& scene, const GameObject* cam, float w, float h, bool overlay) {

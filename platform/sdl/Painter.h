@@ -61,6 +61,7 @@ public:
     // Where the last frame drawn (its overlays included) may show other pixels than the frame
     // before: everywhere when `ChangedWhole()`, else only within `ChangedAreas()` (none when it
     // shows exactly what the frame before showed). What a window needs to send to the display.
+    // A target that keeps no pixels is drawn whole or, when nothing changed, not drawn at all.
     bool ChangedWhole() const { return changedWhole_; }
     const std::vector<SDL_Rect>& ChangedAreas() const { return areas_; }
     // Whether the target keeps its pixels from frame to frame (the software renderer's surface),
@@ -174,6 +175,9 @@ private:
     // pixels, only where it differs from `shown_`. A frame is cleared to black first, unless its
     // first drawing covers it with opaque pixels (a backdrop).
     void CarryOut();
+    // Draws the first `count` commands of `drawn_` over the whole target, from black unless the
+    // first covers it with opaque pixels.
+    void DrawWhole(size_t count);
     const SDL_Rect* ClipRect() const { return clip_.on ? &clip_.rect : nullptr; }
     void DrawRing(const Sprite& s, const Affine& m, const LocalRect& r, SDL_Color color);
     void DrawText(const GameObject* obj, const Affine& m, const LocalRect& r, float tint);

@@ -259,6 +259,14 @@ struct AdOverlay {
 // Blocks of at least this many bytes get a mapping of their own (see Window::Open).
 [[maybe_unused]] constexpr int kOwnMappingBytes = 256 * 1024;
 
+// The browser calls each frame at the display's refresh: a frame that presents nothing needs no
+// holding back there.
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowserPacesFrames = true;
+#else
+constexpr bool kBrowserPacesFrames = false;
+#endif
+
 // How long a window frame may spend rasterising pictures.
 constexpr double kRasterBudgetSeconds = 0.006;
 // How long a loading screen's frame may spend preparing the next screen's pictures: frames stay
@@ -411,13 +419,16 @@ public:
         pendingNotice_.clear();
         notice_.DrawOver(*painter_, engine, engine.screenWidth, engine.screenHeight);
         auto painted = std::chrono::steady_clock::now();
-        Present();
+        const bool shown = Present();
         auto presented = std::chrono::steady_clock::now();
         paintSeconds_ = std::chrono::duration<double>(painted - start).count();
         presentSeconds_ = std::chrono::duration<double>(presented - painted).count();
-        if (paced_) {
-            // A renderer that does not wait for the display is held to its refresh rate, so that the
-            // game does not spin the processor drawing frames nobody sees.
+        if (shown && !paced_) {
+            lastPresent_ = presented; // the present waited for the display
+        } else if (paced_ || !kBrowserPacesFrames) {
+            // A renderer that does not wait for the display, or a frame that sent it nothing, is
+            // held to the refresh rate, so that the game does not spin the processor drawing
+            // frames nobody sees.
             auto due = lastPresent_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                           std::chrono::duration<double>(frameSeconds_));
             if (presented < due) std::this_thread::sleep_until(due);
@@ -485,23 +496,26 @@ public:
 private:
     static constexpr int kMinWidth = 480, kMinHeight = 270;
 
-    // Shows what was drawn. The software renderer draws into the window's own surface, which keeps
-    // its pixels: only the areas the painter changed are sent to the display, and nothing at all
-    // when nothing changed. Other renderers present the whole frame.
-    void Present() {
+    // Shows what was drawn; false when nothing changed, so nothing was sent and the display keeps
+    // the frame it shows. The software renderer draws into the window's own surface, which keeps
+    // its pixels: only the areas the painter changed are sent to the display. Other renderers
+    // present the whole frame when anything changed.
+    bool Present() {
+        const std::vector<SDL_Rect>& areas = painter_->ChangedAreas();
+        if (!painter_->ChangedWhole() && areas.empty()) return false;
         if (!painter_->KeepsPixels()) {
             SDL_RenderPresent(renderer_);
-            return;
+            return true;
         }
         SDL_RenderFlush(renderer_);
         // As SDL's own present: nothing is shown while the window is hidden or minimised (it is
         // drawn whole when it shows again: see the window events).
-        if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
-        const std::vector<SDL_Rect>& areas = painter_->ChangedAreas();
+        if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return true;
         if (painter_->ChangedWhole())
             SDL_UpdateWindowSurface(window_);
-        else if (!areas.empty())
+        else
             SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
+        return true;
     }
 
     static double Seconds() { return static_cast<double>(SDL_GetTicks64()) / 1000; }
