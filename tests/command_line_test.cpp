@@ -51,6 +51,18 @@ TEST(CommandLine, ValuesMayFollowAnEqualsSign) {
     EXPECT_TRUE(d.contentDir.empty());
 }
 
+TEST(CommandLine, TheBotPlaysItsOwnWayUnlessAStyleIsGiven) {
+    CommandLine c;
+    std::string problem;
+    ASSERT_EQ(Parse({"--autoplay"}, c, problem), CommandLineAction::Run) << problem;
+    EXPECT_EQ(c.style, "bot");
+    ASSERT_EQ(Parse({"--autoplay", "--style", "clumsy", "--reaction", "3"}, c, problem),
+              CommandLineAction::Run)
+        << problem;
+    EXPECT_EQ(c.style, "clumsy");
+    EXPECT_FLOAT_EQ(c.reaction, 3.0f);
+}
+
 TEST(CommandLine, HelpAndVersionWinOverTheRest) {
     struct Case {
         std::vector<const char*> args;
@@ -97,6 +109,7 @@ TEST(CommandLine, BadCommandLinesSayWhatIsWrong) {
         {{"--screen", "-800x600"}, "--screen needs WxH, e.g. 1280x720, got '-800x600'"},
         {{"--reaction", " 1.5"}, "--reaction needs seconds above 0, e.g. 1.5, got ' 1.5'"},
         {{"--reaction", "inf"}, "--reaction needs seconds above 0, e.g. 1.5, got 'inf'"},
+        {{"--style", "sloppy"}, "--style needs one of bot, impatient, busy, clumsy, got 'sloppy'"},
     };
     for (const Case& k : cases) {
         CommandLine c;

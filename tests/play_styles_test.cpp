@@ -9,6 +9,7 @@
 #include "customers/CustomersManager.h"
 #include "kitchen/ClickOnSprite.h"
 #include "kitchen/ResturantManager.h"
+#include "save/PlayerPrefsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,30 @@ TEST(PlayStyles, TheBusyPlayerKeepsTheStationsCooking) {
         EXPECT_LT(busy.framesWithStations * 2, bot.framesWithStations)
             << "busy " << busy.framesWithStations << " frames with a free station, bot "
             << bot.framesWithStations;
+    }
+}
+
+// Burnt food brings the one-time lesson of throwing food away; every style follows its pointing
+// hand like any other tutorial step and plays on.
+TEST(PlayStyles, EveryStyleGetsThroughTheDiscardLesson) {
+    BalancePlayer player(ShippedContent());
+    for (const std::string& style : PlayStyleNames()) {
+        SCOPED_TRACE(style);
+        std::string error;
+        ASSERT_TRUE(player.Open(MakeRun(EnumRestaurantNames::STEAK, 20, 3.0f, style), error)) << error;
+        Engine& e = player.app().engine();
+        Autoplay bot(3.0f, MakePlayStyle(style, 1));
+        ASSERT_FALSE(PlayerPrefsManager::Instance()->GetRestaurantLessonStatus("DiscardShown"));
+        int tapsAfterLesson = -1;
+        for (int frame = 0; frame < 60 * 240; ++frame) {
+            e.Step(1.0f / 60);
+            bot.AfterFrame(e);
+            if (tapsAfterLesson < 0 &&
+                PlayerPrefsManager::Instance()->GetRestaurantLessonStatus("DiscardShown"))
+                tapsAfterLesson = bot.taps();
+        }
+        ASSERT_GE(tapsAfterLesson, 0) << "the lesson never ended";
+        EXPECT_GT(bot.taps(), tapsAfterLesson + 5);
     }
 }
 
