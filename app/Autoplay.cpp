@@ -24,7 +24,7 @@ bool Has(const Kinds& kinds, EnumIngredients k) {
     return std::find(kinds.begin(), kinds.end(), k) != kinds.end();
 }
 
-Kinds KindsOf(const SharedList<Ingredient>& list) {
+Kinds KindsOf(const std::vector<Ingredient>& list) {
     Kinds out;
     for (const Ingredient& i : list) out.push_back(i.m_Ingredient);
     return out;

@@ -66,24 +66,18 @@ void Customer::GivePatienceBack(float seconds) {
 }
 
 void Customer::EndOrder() {
-    SharedList<FoodItem>& items = m_Order.m_FoodItems;
-    if (!items.Unshared()) {
-        // Someone else holds this list (a copied customer): it is left to them as it is.
-        items = SharedList<FoodItem>::Fresh();
-        return;
-    }
-    for (FoodItem& item : items)
-        if (item.m_Ingredients.Unshared()) spareItems_.push_back(std::move(item));
-    items->clear();
+    // The items keep their lists' room for the next order.
+    std::vector<FoodItem>& items = m_Order.m_FoodItems;
+    for (FoodItem& item : items) spareItems_.push_back(std::move(item));
+    items.clear();
 }
 
 FoodItem Customer::NewItem() {
-    while (!spareItems_.empty()) {
+    if (!spareItems_.empty()) {
         FoodItem item = std::move(spareItems_.back());
         spareItems_.pop_back();
-        if (!item.m_Ingredients.Unshared()) continue; // shared with a copied customer's spares
         item.m_Name = {};
-        item.m_Ingredients->clear();
+        item.m_Ingredients.clear();
         item.m_FoodRelatedObjectsInUI = nullptr;
         return item;
     }

@@ -46,7 +46,7 @@ void ShowItemInCartSlot(Customer& c, int k, const FoodItem& item, bool showAlway
 FoodItem CopyOfChoice(Customer& c, const FoodItem& choice) {
     FoodItem item = c.NewItem();
     item.m_Name = choice.m_Name;
-    item.m_Ingredients->assign(choice.m_Ingredients.begin(), choice.m_Ingredients.end());
+    item.m_Ingredients.assign(choice.m_Ingredients.begin(), choice.m_Ingredients.end());
     return item;
 }
 
@@ -167,13 +167,13 @@ void CustomersManager::CreateOrderToAddCustomersCart(int CustomerIndex) {
     // The customer's order is emptied and filled again in place.
     c->EndOrder();
     Order& order = c->m_Order;
-    const SharedList<FoodItem>& choices = restaurant->m_OrdersChoice.m_FoodItems;
+    const std::vector<FoodItem>& choices = restaurant->m_OrdersChoice.m_FoodItems;
     for (int k = 0; k < level->m_MaxNumberOfItemsPerCustomer; ++k) {
         if (choices.empty()) break; // nothing left to order after the level's exclusions
         int a = Rng().Range(0, static_cast<int>(choices.size()));
-        FoodItem item = CopyOfChoice(*c, choices[static_cast<size_t>(a)]);
-        order.m_FoodItems->push_back(item);
-        ThinIngredients(item.m_Ingredients.Items());
+        order.m_FoodItems.push_back(CopyOfChoice(*c, choices[static_cast<size_t>(a)]));
+        FoodItem& item = order.m_FoodItems.back();
+        ThinIngredients(item.m_Ingredients);
         ShowItemInCartSlot(*c, k, item, false);
     }
     OrderWhatIsIntroduced(*c);
@@ -202,14 +202,13 @@ void CustomersManager::OrderWhatIsIntroduced(Customer& c) {
     // a level won without losing a customer sees as many customers as it asks to serve.
     const int horizon = std::min(level->m_TotalNumberofCustomersToCome, level->m_CustomersToServed);
     const int toCome = horizon - lm->m_CustomersGenerated; // this customer included
-    std::vector<FoodItem>& order = c.m_Order.m_FoodItems.Items();
+    std::vector<FoodItem>& order = c.m_Order.m_FoodItems;
     // The last chance: this order is made to hold one of them, or more when fewer customers
     // are to come than there are kinds left.
     while (!introducedToOrder_.empty() && toCome <= static_cast<int>(introducedToOrder_.size())) {
         const EnumIngredients kind = introducedToOrder_.front();
         introducedToOrder_.erase(introducedToOrder_.begin());
-        const int changed =
-            introduced_orders::Feature(order, restaurant->m_OrdersChoice.m_FoodItems.Items(), kind);
+        const int changed = introduced_orders::Feature(order, restaurant->m_OrdersChoice.m_FoodItems, kind);
         if (changed < 0) continue; // nothing left offers it (the level took it out)
         // The slot shows the changed item; its old pictures go at the end of the frame.
         if (GameObject* slot = CartSlot(c, changed)) {
@@ -231,9 +230,8 @@ void CustomersManager::CreateTutorialOrderToAddCustomersCart(int CustomerIndex) 
     c->EndOrder();
     Order& order = c->m_Order;
     if (!level->m_OrdersChoiceTutorial.m_FoodItems.empty()) {
-        FoodItem item = CopyOfChoice(*c, level->m_OrdersChoiceTutorial.m_FoodItems[0]);
-        order.m_FoodItems->push_back(item);
-        ShowItemInCartSlot(*c, 0, item, true);
+        order.m_FoodItems.push_back(CopyOfChoice(*c, level->m_OrdersChoiceTutorial.m_FoodItems[0]));
+        ShowItemInCartSlot(*c, 0, order.m_FoodItems.back(), true);
     }
     ForgetIntroducedOrdered(order);
     c->m_CustomerState = Customer::EnumCustomerStates::WALKING_TOWARDS;
@@ -312,7 +310,7 @@ bool CustomersManager::FindCustomerToServeOrder(FoodContainer& foodContainer) {
     Customer* winner = CustomerToServe(foodContainer.m_FoodItem, item);
     if (!winner) return false;
 
-    winner->m_Order.m_FoodItems[static_cast<size_t>(item)].m_Ingredients->clear();
+    winner->m_Order.m_FoodItems[static_cast<size_t>(item)].m_Ingredients.clear();
 
     // The served item flies from the dish to its cart slot.
     if (GameObject* slot = CartSlot(*winner, item)) {

@@ -32,7 +32,7 @@ int Feature(std::vector<FoodItem>& order, const std::vector<FoodItem>& choices, 
     };
     // Slots are taken by the introduced kind first, then by what the item had, then by the first
     // must-have ingredient of each slot still empty; the item lists them in the choice's order.
-    const std::vector<Ingredient>& offered = choice->m_Ingredients.Items();
+    const std::vector<Ingredient>& offered = choice->m_Ingredients;
     std::vector<bool> keep(offered.size(), false);
     std::vector<int32_t> taken;
     auto take = [&](const std::function<bool(const Ingredient&)>& wanted) {
@@ -50,7 +50,7 @@ int Feature(std::vector<FoodItem>& order, const std::vector<FoodItem>& choices, 
     for (size_t i = 0; i < offered.size(); ++i)
         if (keep[i]) kept.push_back(offered[i]);
     item.m_Name = choice->m_Name;
-    item.m_Ingredients->assign(kept.begin(), kept.end());
+    item.m_Ingredients.assign(kept.begin(), kept.end());
     return target;
 }
 

@@ -43,7 +43,7 @@ void LevelsManager::OnLevelSelection() {
     if (CustomersManager* customers = CustomersManager::Instance())
         customers->PlanIntroducedOrders(introductions::FirstOffered(
             r->m_OrdersChoice, r->m_Levels, static_cast<size_t>(level - r->m_Levels.data())));
-    std::vector<FoodItem>& choices = r->m_OrdersChoice.m_FoodItems.Items();
+    std::vector<FoodItem>& choices = r->m_OrdersChoice.m_FoodItems;
 
     // At most one order choice goes per listed food item: the first of that name.
     for (EnumFoodItems name : level->m_ExcludedFoodAndIngredients.m_FoodItems) {
@@ -59,7 +59,7 @@ void LevelsManager::OnLevelSelection() {
     for (EnumIngredients ingredient : level->m_ExcludedFoodAndIngredients.m_Ingredients) {
         bool removed = false;
         for (FoodItem& choice : choices) {
-            std::vector<Ingredient>& list = choice.m_Ingredients.Items();
+            std::vector<Ingredient>& list = choice.m_Ingredients;
             for (auto it = list.begin(); it != list.end(); ++it) {
                 if (it->m_Ingredient != ingredient) continue;
                 if (it->m_ImgToppingOnCounter) it->m_ImgToppingOnCounter->SetActive(false);

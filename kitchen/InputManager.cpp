@@ -49,7 +49,7 @@ FoodContainer* FirstAcceptingDish(Restaurant& r, const Ingredient& incoming, boo
 // Appends a copy of the ingredient and shows a copy of its picture on the dish; a second copy
 // flies there from the tapped sprite (from), when there is one.
 void PlaceOnDish(FoodContainer& dish, const Ingredient& ingredient, const GameObject* from) {
-    dish.m_FoodItem.m_Ingredients->push_back(ingredient);
+    dish.m_FoodItem.m_Ingredients.push_back(ingredient);
     Engine* engine = Engine::Current();
     if (!engine || !ingredient.m_ImgFoodItem || !dish.m_ContainerImage) return;
     GameObject* picture = engine->scene().Instantiate(ingredient.m_ImgFoodItem, dish.m_ContainerImage);
@@ -72,7 +72,7 @@ const GameObject* FoodOnStation(const Cooker& cooker) {
 }
 
 void EmptyDish(FoodContainer& dish) {
-    dish.m_FoodItem.m_Ingredients->clear();
+    dish.m_FoodItem.m_Ingredients.clear();
     GameObject* container = dish.m_ContainerImage;
     Engine* engine = Engine::Current();
     if (!container || !engine) return;
@@ -155,7 +155,8 @@ bool Toppings(Restaurant& r, EnumFoodItems food, EnumIngredients kind) {
     return true;
 }
 
-bool Drinks(Restaurant& r, EnumClickIds clickId, EnumFoodItems food, EnumIngredients kind) {
+bool Drinks(Restaurant& r, FoodContainer& cup, EnumClickIds clickId, EnumFoodItems food,
+            EnumIngredients kind) {
     for (DrinkMachine& machine : r.m_DrinkMachines) {
         if (machine.m_DrinkMachine != clickId) continue;
         if (machine.m_MachineState == EnumDrinkMachineState::Idle) {
@@ -166,14 +167,11 @@ bool Drinks(Restaurant& r, EnumClickIds clickId, EnumFoodItems food, EnumIngredi
                 return true;
             }
         } else if (machine.m_MachineState == EnumDrinkMachineState::Filled) {
-            // A dish carries the drink to the customers; its other fields stay zero. It is kept,
-            // with its list, from one drink to the next: serving only reads it.
-            static FoodContainer cup;
+            // A dish carries the drink to the customers; its other fields stay zero. Serving only
+            // reads it.
             cup.m_FoodItem.m_Name = food;
-            if (!cup.m_FoodItem.m_Ingredients.Unshared())
-                cup.m_FoodItem.m_Ingredients = SharedList<Ingredient>::Fresh();
-            cup.m_FoodItem.m_Ingredients->clear();
-            cup.m_FoodItem.m_Ingredients->push_back(machine.m_IngredientProperties);
+            cup.m_FoodItem.m_Ingredients.clear();
+            cup.m_FoodItem.m_Ingredients.push_back(machine.m_IngredientProperties);
             cup.m_ContainerImage = machine.m_ImageFilled;
             const bool served = ServedToCustomer(cup);
             cup.m_ContainerImage = nullptr;
@@ -186,7 +184,7 @@ bool Drinks(Restaurant& r, EnumClickIds clickId, EnumFoodItems food, EnumIngredi
     return false;
 }
 
-Answer Handle(enumInputTypes InputType, EnumClickIds ClickID, EnumFoodItems enumFoodItem,
+Answer Handle(FoodContainer& cup, enumInputTypes InputType, EnumClickIds ClickID, EnumFoodItems enumFoodItem,
               EnumIngredients enumIngredient, EnumRestaurantNames restaurantName) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return Answer::Quiet;
@@ -211,7 +209,7 @@ Answer Handle(enumInputTypes InputType, EnumClickIds ClickID, EnumFoodItems enum
     case enumInputTypes::Toppings:
         return Of(Toppings(*r, enumFoodItem, enumIngredient));
     case enumInputTypes::Drinks:
-        return Of(Drinks(*r, ClickID, enumFoodItem, enumIngredient));
+        return Of(Drinks(*r, cup, ClickID, enumFoodItem, enumIngredient));
     default:
         return Answer::Quiet;
     }
@@ -220,7 +218,7 @@ Answer Handle(enumInputTypes InputType, EnumClickIds ClickID, EnumFoodItems enum
 
 bool InputManager::InputHandler(enumInputTypes InputType, EnumClickIds ClickID, EnumFoodItems enumFoodItem,
                                 EnumIngredients enumIngredient, EnumRestaurantNames restaurantName) {
-    const Answer answer = Handle(InputType, ClickID, enumFoodItem, enumIngredient, restaurantName);
+    const Answer answer = Handle(drinkCup_, InputType, ClickID, enumFoodItem, enumIngredient, restaurantName);
     lastTapRefused_ = answer == Answer::Refused;
     return answer == Answer::Acted;
 }

@@ -22,4 +22,7 @@ public:
 
 private:
     bool lastTapRefused_ = false;
+    // The dish that carries a drink to the customers, kept with its list's room from one drink to
+    // the next.
+    FoodContainer drinkCup_;
 };

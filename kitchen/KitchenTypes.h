@@ -1,11 +1,10 @@
-// Value records of the kitchen (copied on assignment; records holding lists share them) and the
-// shared objects held in a restaurant's lists (a dish, a cooking station, a drink machine, an
-// upgrade row). No record sets a field in a constructor: what is not authored starts at zero.
+// Value records of the kitchen (copied on assignment, lists included) and the shared objects held in a
+// restaurant's lists (a dish, a cooking station, a drink machine, an upgrade row). No record sets a field in
+// a constructor: what is not authored starts at zero.
 #pragma once
 
 #include "kitchen/KitchenEnums.h"
 #include "platform/GameObject.h"
-#include "platform/SharedList.h"
 
 #include <string>
 #include <vector>
@@ -26,14 +25,14 @@ struct Ingredient {
 
 struct FoodItem {
     EnumFoodItems m_Name{};
-    SharedList<Ingredient> m_Ingredients;
+    std::vector<Ingredient> m_Ingredients;
     GameObject* m_FoodRelatedObjectsInUI = nullptr;
 
     SO_FIELDS(m_Name, m_Ingredients, m_FoodRelatedObjectsInUI)
 };
 
 struct Order {
-    SharedList<FoodItem> m_FoodItems;
+    std::vector<FoodItem> m_FoodItems;
 
     SO_FIELDS(m_FoodItems)
 };
@@ -45,8 +44,8 @@ struct OpeningIngredient {
 };
 
 struct FoodItemsAndIngredients {
-    SharedList<EnumFoodItems> m_FoodItems;
-    SharedList<EnumIngredients> m_Ingredients;
+    std::vector<EnumFoodItems> m_FoodItems;
+    std::vector<EnumIngredients> m_Ingredients;
 
     SO_FIELDS(m_FoodItems, m_Ingredients)
 };

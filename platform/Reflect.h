@@ -15,7 +15,6 @@
 #include "platform/Enum.h"
 #include "platform/Json.h"
 #include "platform/Math.h"
-#include "platform/SharedList.h"
 
 #include <map>
 
@@ -276,12 +275,6 @@ struct IsVector<std::vector<T>> : std::true_type {
     using Elem = T;
 };
 template <class T>
-struct IsShared : std::false_type {};
-template <class T>
-struct IsShared<SharedList<T>> : std::true_type {
-    using Elem = T;
-};
-template <class T>
 struct IsArray : std::false_type {};
 template <class T, size_t N>
 struct IsArray<std::array<T, N>> : std::true_type {
@@ -364,15 +357,6 @@ const TypeInfo* TypeOf() {
             t.at = [](void* l, size_t i) -> void* { return &(*static_cast<T*>(l))[i]; };
             t.resize = [](void* l, size_t n) {
                 static_cast<T*>(l)->resize(n);
-                return true;
-            };
-        } else if constexpr (IsShared<T>::value) {
-            using E = typename IsShared<T>::Elem;
-            t.kind = Kind::List, t.elem = TypeOf<E>(), t.name = "list of " + t.elem->name;
-            t.size = [](void* l) { return static_cast<T*>(l)->size(); };
-            t.at = [](void* l, size_t i) -> void* { return &static_cast<T*>(l)->Items()[i]; };
-            t.resize = [](void* l, size_t n) {
-                static_cast<T*>(l)->Items().resize(n);
                 return true;
             };
         } else if constexpr (IsArray<T>::value) {

@@ -35,7 +35,7 @@ inline Ingredient Ing(EnumIngredients kind, bool mustHave = false, int id = 0,
 inline FoodItem Food(EnumFoodItems name, const std::vector<Ingredient>& ingredients) {
     FoodItem f;
     f.m_Name = name;
-    f.m_Ingredients->assign(ingredients.begin(), ingredients.end());
+    f.m_Ingredients.assign(ingredients.begin(), ingredients.end());
     return f;
 }
 
@@ -43,7 +43,7 @@ inline FoodContainer Dish(EnumFoodItems name, const std::vector<EnumIngredients>
                           GameObject* image = nullptr) {
     FoodContainer d;
     d.m_FoodItem.m_Name = name;
-    for (EnumIngredients k : kinds) d.m_FoodItem.m_Ingredients->push_back(Ing(k));
+    for (EnumIngredients k : kinds) d.m_FoodItem.m_Ingredients.push_back(Ing(k));
     d.m_ContainerImage = image;
     return d;
 }
@@ -215,10 +215,7 @@ struct LevelScene {
         c->gameObject()->SetPosition(cm->m_CustomersOrderPoints[static_cast<size_t>(point)].m_OrderPos);
         c->m_Order = Order{};
         for (const FoodItem& f : order) {
-            FoodItem copy = f;
-            copy.m_Ingredients = SharedList<Ingredient>::Fresh();
-            copy.m_Ingredients->assign(f.m_Ingredients.begin(), f.m_Ingredients.end());
-            c->m_Order.m_FoodItems->push_back(copy);
+            c->m_Order.m_FoodItems.push_back(f);
         }
         c->m_CustomerState = state;
         c->m_WaitingTimer = timer;

@@ -274,7 +274,7 @@ TEST(CustomerLeaving, BelowTheTargetTheTurnBackLeavesTheMenuAlone) {
 
 TEST(Generation, TheFirstCustomerComesWhenTheGapHasPassedSinceTheTimerStartedAtOneAndAHalf) {
     LevelScene s;
-    s.restaurant->m_OrdersChoice.m_FoodItems->push_back(Food(DONUT, {Ing(A, true)}));
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(Food(DONUT, {Ing(A, true)}));
     s.level().m_TotalNumberofCustomersToCome = 5;
     s.level().m_TimeGapBetweenCustomerGeneration = 3;
     EXPECT_EQ(s.cm->m_CustomerGenrationTimer, 1.5f);
@@ -311,7 +311,7 @@ TEST(Generation, NeverMoreCustomersOnTheFloorThanAreStillNeeded) {
     };
     for (const Case& k : cases) {
         LevelScene s(3, 4);
-        s.restaurant->m_OrdersChoice.m_FoodItems->push_back(Food(DONUT, {Ing(A, true)}));
+        s.restaurant->m_OrdersChoice.m_FoodItems.push_back(Food(DONUT, {Ing(A, true)}));
         s.level().m_TotalNumberofCustomersToCome = 20;
         s.level().m_CustomersToServed = k.target;
         s.level().m_MaxNumberOfCustomersAtATime = k.atATime;
@@ -327,7 +327,7 @@ TEST(Generation, NeverMoreCustomersOnTheFloorThanAreStillNeeded) {
 
 TEST(Generation, WithoutAFreeFigureTheAttemptRepeatsOnTheNextTick) {
     LevelScene s(1, 3);
-    s.restaurant->m_OrdersChoice.m_FoodItems->push_back(Food(DONUT, {Ing(A, true)}));
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(Food(DONUT, {Ing(A, true)}));
     s.level().m_TotalNumberofCustomersToCome = 5;
     s.level().m_TimeGapBetweenCustomerGeneration = 1;
     s.Waiting(0, CS::WAITING_IDLE, 0, {Food(DONUT, {Ing(A)})}, 2);
@@ -342,7 +342,7 @@ TEST(Generation, WithoutAFreeFigureTheAttemptRepeatsOnTheNextTick) {
 
 TEST(Generation, OnlyInPlayAndUntilAllCustomersOfTheLevelHaveCome) {
     LevelScene s;
-    s.restaurant->m_OrdersChoice.m_FoodItems->push_back(Food(DONUT, {Ing(A, true)}));
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(Food(DONUT, {Ing(A, true)}));
     s.level().m_TotalNumberofCustomersToCome = 2;
     s.level().m_TimeGapBetweenCustomerGeneration = 0.2f;
     s.ui->m_SelectedMenu = EnumMenus::LevelComplete;
@@ -358,11 +358,11 @@ TEST(Generation, OnlyInPlayAndUntilAllCustomersOfTheLevelHaveCome) {
 TEST(Generation, ATutorialLevelHasOneCustomerAtATimeWithItsFixedOrder) {
     LevelScene s;
     GameObject* donutPic = s.Picture("on_donut");
-    s.restaurant->m_OrdersChoice.m_FoodItems->push_back(Food(WAFER, {Ing(A, true)}));
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(Food(WAFER, {Ing(A, true)}));
     s.level().m_TotalNumberofCustomersToCome = 3;
     s.level().m_TimeGapBetweenCustomerGeneration = 0.2f;
     s.level().m_tutorialObjects.resize(2);
-    s.level().m_OrdersChoiceTutorial.m_FoodItems->push_back(
+    s.level().m_OrdersChoiceTutorial.m_FoodItems.push_back(
         Food(DONUT, {Ing(A, true, 0, donutPic), Ing(B, false, 1), Ing(C, false, 1)}));
     s.Step(0.1f);
     ASSERT_EQ(s.lm->m_CustomersGenerated, 1);
@@ -374,8 +374,8 @@ TEST(Generation, ATutorialLevelHasOneCustomerAtATimeWithItsFixedOrder) {
     ASSERT_EQ(c->m_Order.m_FoodItems.size(), 1u);
     EXPECT_EQ(c->m_Order.m_FoodItems[0].m_Name, DONUT);
     EXPECT_EQ(Kinds(c->m_Order.m_FoodItems[0]), (std::vector<EnumIngredients>{A, B, C}));
-    EXPECT_FALSE(c->m_Order.m_FoodItems[0].m_Ingredients.SharesWith(
-        s.level().m_OrdersChoiceTutorial.m_FoodItems[0].m_Ingredients));
+    EXPECT_EQ(Kinds(s.level().m_OrdersChoiceTutorial.m_FoodItems[0]), (std::vector<EnumIngredients>{A, B, C}))
+        << "the tutorial's choice is as authored";
     GameObject* slot0 = c->m_OrderCartObj->child(0);
     ASSERT_EQ(slot0->childCount(), 1u);
     EXPECT_EQ(slot0->child(0)->sprite->picture, "kitchen/on_donut");
@@ -450,9 +450,9 @@ TEST(RandomOrders, AnOrderHasExactlyTheLevelsNumberOfItemsWithTheirOwnListsAndPi
     GameObject* donut = s.Picture("on_donut");
     GameObject* choco = s.Picture("on_donut_chocolate");
     GameObject* wafer = s.Picture("on_waffle");
-    s.restaurant->m_OrdersChoice.m_FoodItems->push_back(
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(
         Food(DONUT, {Ing(A, true, 0, donut), Ing(B, false, 1, choco)}));
-    s.restaurant->m_OrdersChoice.m_FoodItems->push_back(
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(
         Food(WAFER, {Ing(EnumIngredients::WAFER, true, 0, wafer)}));
     s.level().m_MaxNumberOfItemsPerCustomer = 3;
     Engine::Current()->random.Seed(11);
@@ -465,8 +465,6 @@ TEST(RandomOrders, AnOrderHasExactlyTheLevelsNumberOfItemsWithTheirOwnListsAndPi
     for (int k = 0; k < 3; ++k) {
         const FoodItem& item = c->m_Order.m_FoodItems[static_cast<size_t>(k)];
         EXPECT_EQ(item.m_FoodRelatedObjectsInUI, nullptr);
-        for (const FoodItem& choice : s.restaurant->m_OrdersChoice.m_FoodItems)
-            EXPECT_FALSE(item.m_Ingredients.SharesWith(choice.m_Ingredients));
         // Slot k holds one picture per ingredient of item k, in order, drawn above the cart.
         GameObject* slot = c->m_OrderCartObj->child(static_cast<size_t>(k));
         ASSERT_EQ(slot->childCount(), item.m_Ingredients.size());
@@ -480,12 +478,32 @@ TEST(RandomOrders, AnOrderHasExactlyTheLevelsNumberOfItemsWithTheirOwnListsAndPi
     EXPECT_EQ(s.restaurant->m_OrdersChoice.m_FoodItems[0].m_Ingredients.size(), 2u); // choices untouched
 }
 
+TEST(RandomOrders, ACopiedCustomersOrderIsItsOwn) {
+    LevelScene s;
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(Food(DONUT, {Ing(A, true, 0), Ing(B, true, 1)}));
+    s.level().m_MaxNumberOfItemsPerCustomer = 2;
+    s.cm->CreateOrderToAddCustomersCart(0);
+    Customer* original = s.figure(0);
+    ASSERT_EQ(original->m_Order.m_FoodItems.size(), 2u);
+    GameObject* copied = Engine::Current()->scene().Instantiate(original->gameObject(), nullptr);
+    Customer* copy = copied->GetComponent<Customer>();
+    ASSERT_NE(copy, nullptr);
+    // The copy's order ends and its items are refilled: the original's order stays as it was.
+    copy->EndOrder();
+    FoodItem item = copy->NewItem();
+    item.m_Ingredients.push_back(Ing(C));
+    copy->m_Order.m_FoodItems.push_back(item);
+    ASSERT_EQ(original->m_Order.m_FoodItems.size(), 2u);
+    for (const FoodItem& f : original->m_Order.m_FoodItems)
+        EXPECT_EQ(Kinds(f), (std::vector<EnumIngredients>{A, B}));
+}
+
 TEST(RandomOrders, ASeededRunDrawsTheSameOrders) {
     auto draw = [](uint64_t seed) {
         LevelScene s;
-        s.restaurant->m_OrdersChoice.m_FoodItems->push_back(
+        s.restaurant->m_OrdersChoice.m_FoodItems.push_back(
             Food(DONUT, {Ing(A, true), Ing(B, false, 1), Ing(C, false, 2)}));
-        s.restaurant->m_OrdersChoice.m_FoodItems->push_back(Food(WAFER, {Ing(EnumIngredients::WAFER, true)}));
+        s.restaurant->m_OrdersChoice.m_FoodItems.push_back(Food(WAFER, {Ing(EnumIngredients::WAFER, true)}));
         s.level().m_MaxNumberOfItemsPerCustomer = 3;
         Engine::Current()->random.Seed(seed);
         std::vector<std::vector<EnumIngredients>> orders;
@@ -502,7 +520,7 @@ TEST(RandomOrders, ASeededRunDrawsTheSameOrders) {
 TEST(RandomOrders, AnItemThinnedToNothingIsServedFromTheStartAndShowsNoPicture) {
     LevelScene s;
     GameObject* choco = s.Picture("on_donut_chocolate");
-    s.restaurant->m_OrdersChoice.m_FoodItems->push_back(Food(DONUT, {Ing(B, false, 1, choco)}));
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(Food(DONUT, {Ing(B, false, 1, choco)}));
     s.level().m_MaxNumberOfItemsPerCustomer = 1;
     Customer* c = s.figure(0);
     bool sawEmpty = false;
@@ -529,7 +547,7 @@ namespace {
 std::map<std::vector<EnumIngredients>, int> ThinningOutcomes(const std::vector<Ingredient>& choice,
                                                              int draws) {
     LevelScene s;
-    s.restaurant->m_OrdersChoice.m_FoodItems->push_back(Food(DONUT, choice));
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(Food(DONUT, choice));
     Engine::Current()->random.Seed(2024);
     std::map<std::vector<EnumIngredients>, int> counts;
     for (int n = 0; n < draws; ++n) {
@@ -782,8 +800,8 @@ TEST(Serving, TheServedItemFliesFromTheDishToItsSlotAndThenLeavesIt) {
     LevelScene s;
     GameObject* donut = s.Picture("on_donut");
     GameObject* wafer = s.Picture("on_waffle");
-    s.restaurant->m_OrdersChoice.m_FoodItems->push_back(Food(DONUT, {Ing(A, true, 0, donut)}));
-    s.restaurant->m_OrdersChoice.m_FoodItems->push_back(
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(Food(DONUT, {Ing(A, true, 0, donut)}));
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(
         Food(WAFER, {Ing(EnumIngredients::WAFER, true, 0, wafer)}));
     s.level().m_MaxNumberOfItemsPerCustomer = 2;
     Customer* c = s.figure(0);
@@ -823,7 +841,7 @@ TEST(Serving, TheServedItemFliesFromTheDishToItsSlotAndThenLeavesIt) {
 TEST(ReturningAFigure, ResetClearsTheVisitAndHidesTheFigure) {
     LevelScene s;
     GameObject* donut = s.Picture("on_donut");
-    s.restaurant->m_OrdersChoice.m_FoodItems->push_back(Food(DONUT, {Ing(A, true, 0, donut)}));
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(Food(DONUT, {Ing(A, true, 0, donut)}));
     s.level().m_MaxNumberOfItemsPerCustomer = 2;
     s.cm->CreateOrderToAddCustomersCart(1);
     Customer* c = s.figure(1);

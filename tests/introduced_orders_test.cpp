@@ -23,7 +23,7 @@ Ingredient Ing(EnumIngredients kind, int32_t slot, bool must) {
 FoodItem Item(EnumFoodItems name, std::vector<Ingredient> ingredients) {
     FoodItem f;
     f.m_Name = name;
-    f.m_Ingredients->assign(ingredients.begin(), ingredients.end());
+    f.m_Ingredients.assign(ingredients.begin(), ingredients.end());
     return f;
 }
 std::vector<EnumIngredients> Kinds(const FoodItem& f) {
@@ -115,9 +115,9 @@ TEST(IntroducedOrders, EveryLevelOrdersWhatItIntroduces) {
                 const std::string where = EnumName(name) + std::string(" level ") + std::to_string(n + 1) +
                                           " seed " + std::to_string(seed);
                 // The level's own copy of the restaurant's choices, as a fresh scene has them.
-                r->m_OrdersChoice.m_FoodItems->assign(all.begin(), all.end());
+                r->m_OrdersChoice.m_FoodItems.assign(all.begin(), all.end());
                 Order full;
-                full.m_FoodItems->assign(all.begin(), all.end());
+                full.m_FoodItems.assign(all.begin(), all.end());
                 const std::vector<EnumIngredients> introduced =
                     introductions::FirstOffered(full, r->m_Levels, n);
                 r->m_SelectedLevel = &r->m_Levels[n];

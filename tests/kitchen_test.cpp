@@ -381,7 +381,7 @@ TEST_F(KitchenTest, AnIdleMachineFillsByItselfAndAFilledDrinkNobodyWantsStaysRea
 }
 
 TEST_F(KitchenTest, WithoutADrinkInTheOrderChoicesAMachineStaysIdle) {
-    r->m_OrdersChoice.m_FoodItems->pop_back();
+    r->m_OrdersChoice.m_FoodItems.pop_back();
     r->SetDrinkMachineState(Machine(), EnumDrinkMachineState::Idle);
     Frames(3);
     EXPECT_EQ(Machine().m_MachineState, EnumDrinkMachineState::Idle);
@@ -432,9 +432,9 @@ TEST_F(KitchenTest, RawFoodGoesToTheFirstFreeStationThatCooksIt) {
 
 TEST_F(KitchenTest, RawFoodThatTheLevelExcludedGoesNowhere) {
     auto& donut = r->m_OrdersChoice.m_FoodItems[0].m_Ingredients;
-    donut->erase(donut->begin()); // the level took the donut out
+    donut.erase(donut.begin()); // the level took the donut out
     EXPECT_FALSE(TapRaw());
-    r->m_OrdersChoice.m_FoodItems->erase(r->m_OrdersChoice.m_FoodItems->begin()); // and the food item
+    r->m_OrdersChoice.m_FoodItems.erase(r->m_OrdersChoice.m_FoodItems.begin()); // and the food item
     EXPECT_FALSE(TapRaw());
     EXPECT_EQ(Fryer(0).m_CookerState, EnumCookerState::NONE);
 }
@@ -486,11 +486,11 @@ TEST_F(KitchenTest, AnOpeningSequenceOrdersTheFirstIngredientsOfADish) {
     };
     FoodItem burger;
     burger.m_Name = EnumFoodItems::BURGER;
-    burger.m_Ingredients->push_back(ingredient(EnumIngredients::BUN, 0, true));
-    burger.m_Ingredients->push_back(ingredient(EnumIngredients::PATTY, 1, true));
-    burger.m_Ingredients->push_back(ingredient(EnumIngredients::CHEEZ, 2, false));
-    burger.m_Ingredients->push_back(ingredient(EnumIngredients::SALAD, 3, false));
-    r->m_OrdersChoice.m_FoodItems->push_back(burger);
+    burger.m_Ingredients.push_back(ingredient(EnumIngredients::BUN, 0, true));
+    burger.m_Ingredients.push_back(ingredient(EnumIngredients::PATTY, 1, true));
+    burger.m_Ingredients.push_back(ingredient(EnumIngredients::CHEEZ, 2, false));
+    burger.m_Ingredients.push_back(ingredient(EnumIngredients::SALAD, 3, false));
+    r->m_OrdersChoice.m_FoodItems.push_back(burger);
     Dish(0).m_FoodItem.m_Name = EnumFoodItems::BURGER;
     Dish(0).m_OpeningIngredientList = {{EnumIngredients::BUN}, {EnumIngredients::PATTY}};
     Fryer(0).m_EnumIngredient = EnumIngredients::PATTY;
@@ -540,7 +540,7 @@ TEST_F(KitchenTest, ATappedToppingIsTheLastMatchInTheOrderChoices) {
     Choice(0, 1).m_ID = 5;
     Ingredient later = Choice(0, 1);
     later.m_ID = 6;
-    r->m_OrdersChoice.m_FoodItems[0].m_Ingredients->push_back(later);
+    r->m_OrdersChoice.m_FoodItems[0].m_Ingredients.push_back(later);
     Cooked(0);
     ASSERT_TRUE(TapStation(0));
     ASSERT_TRUE(TapTopping(EnumIngredients::DONUT_STRAWBERRY_TOP));
@@ -752,7 +752,7 @@ TEST_F(KitchenTest, ATapThatCanDoNothingShakesItsSpriteWithASoftRefusal) {
         engine.time = base;
         for (int i : {0, 1}) {
             r->SetCookerState(Fryer(i), EnumCookerState::NONE);
-            Dish(i).m_FoodItem.m_Ingredients->clear();
+            Dish(i).m_FoodItem.m_Ingredients.clear();
         }
         r->SetDrinkMachineState(Machine(), EnumDrinkMachineState::Filling);
         c.setUp();

@@ -103,7 +103,7 @@ TEST(LevelEnd, AFailureDialogOpenWhenTheLevelCompletesClosesWithoutCharge) {
 TEST(LevelEnd, ADontBurnLevelOutOfCustomersOffersThreeMoreAndPlayGoesOn) {
     LevelScene s;
     AddFailureDialog(s);
-    s.restaurant->m_OrdersChoice.m_FoodItems->push_back(Food(DONUT, {Ing(EnumIngredients::DONUT, true)}));
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(Food(DONUT, {Ing(EnumIngredients::DONUT, true)}));
     s.level().m_LevelTask = enumLevelTask::DontBurn;
     s.level().m_TotalNumberofCustomersToCome = 1;
     s.level().m_CustomersToServed = 2;

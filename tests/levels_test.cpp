@@ -21,14 +21,14 @@ TEST(LevelExclusions, AListedFoodItemRemovesOnlyTheFirstChoiceOfThatName) {
     GameObject* donutCounter = s.engine.scene().CreateObject("DonutCounter");
     GameObject* secondCounter = s.engine.scene().CreateObject("SecondCounter");
     auto& choices = s.restaurant->m_OrdersChoice.m_FoodItems;
-    choices->push_back(Food(DONUT, {Ing(EnumIngredients::DONUT, true)}));
-    choices->push_back(Food(WAFER, {Ing(EnumIngredients::WAFER, true)}));
-    choices->push_back(
+    choices.push_back(Food(DONUT, {Ing(EnumIngredients::DONUT, true)}));
+    choices.push_back(Food(WAFER, {Ing(EnumIngredients::WAFER, true)}));
+    choices.push_back(
         Food(DONUT, {Ing(EnumIngredients::DONUT, true), Ing(EnumIngredients::DONUT_LEMON_TOP)}));
     choices[0].m_FoodRelatedObjectsInUI = donutCounter;
     choices[2].m_FoodRelatedObjectsInUI = secondCounter;
-    s.level().m_ExcludedFoodAndIngredients.m_FoodItems->push_back(DONUT);
-    s.level().m_ExcludedFoodAndIngredients.m_FoodItems->push_back(DRINK); // not served here: nothing
+    s.level().m_ExcludedFoodAndIngredients.m_FoodItems.push_back(DONUT);
+    s.level().m_ExcludedFoodAndIngredients.m_FoodItems.push_back(DRINK); // not served here: nothing
     s.lm->OnLevelSelection();
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_EQ(choices[0].m_Name, WAFER);
@@ -48,16 +48,16 @@ TEST(LevelExclusions, AListedIngredientRemovesItsFirstOccurrenceAcrossTheChoices
         return i;
     };
     auto& choices = s.restaurant->m_OrdersChoice.m_FoodItems;
-    choices->push_back(Food(WAFER, {Ing(EnumIngredients::WAFER, true)}));
-    choices->push_back(Food(DONUT, {Ing(EnumIngredients::DONUT, true), lemon(lemonA),
-                                    Ing(EnumIngredients::DONUT_CHOCLATE_TOP, false, 1)}));
-    choices->push_back(Food(DONUT, {Ing(EnumIngredients::DONUT, true), lemon(lemonB)}));
-    SharedList<Ingredient> shared = choices[1].m_Ingredients; // a record that shares the list
-    s.level().m_ExcludedFoodAndIngredients.m_Ingredients->push_back(EnumIngredients::DONUT_LEMON_TOP);
+    choices.push_back(Food(WAFER, {Ing(EnumIngredients::WAFER, true)}));
+    choices.push_back(Food(DONUT, {Ing(EnumIngredients::DONUT, true), lemon(lemonA),
+                                   Ing(EnumIngredients::DONUT_CHOCLATE_TOP, false, 1)}));
+    choices.push_back(Food(DONUT, {Ing(EnumIngredients::DONUT, true), lemon(lemonB)}));
+    const Ingredient* storage = choices[1].m_Ingredients.data();
+    s.level().m_ExcludedFoodAndIngredients.m_Ingredients.push_back(EnumIngredients::DONUT_LEMON_TOP);
     s.lm->OnLevelSelection();
     ASSERT_EQ(choices[1].m_Ingredients.size(), 2u);
     EXPECT_EQ(choices[1].m_Ingredients[1].m_Ingredient, EnumIngredients::DONUT_CHOCLATE_TOP);
-    EXPECT_EQ(shared.size(), 2u); // changed in place
+    EXPECT_EQ(choices[1].m_Ingredients.data(), storage); // changed in place
     EXPECT_EQ(choices[2].m_Ingredients.size(), 2u);
     EXPECT_FALSE(lemonA->activeSelf());
     EXPECT_TRUE(lemonB->activeSelf());
@@ -65,10 +65,10 @@ TEST(LevelExclusions, AListedIngredientRemovesItsFirstOccurrenceAcrossTheChoices
     // Listed twice, the ingredient goes from both choices.
     LevelScene t;
     auto& more = t.restaurant->m_OrdersChoice.m_FoodItems;
-    more->push_back(Food(DONUT, {Ing(EnumIngredients::DONUT, true), Ing(EnumIngredients::DONUT_LEMON_TOP)}));
-    more->push_back(Food(DONUT, {Ing(EnumIngredients::DONUT_LEMON_TOP), Ing(EnumIngredients::DONUT, true)}));
-    t.level().m_ExcludedFoodAndIngredients.m_Ingredients->push_back(EnumIngredients::DONUT_LEMON_TOP);
-    t.level().m_ExcludedFoodAndIngredients.m_Ingredients->push_back(EnumIngredients::DONUT_LEMON_TOP);
+    more.push_back(Food(DONUT, {Ing(EnumIngredients::DONUT, true), Ing(EnumIngredients::DONUT_LEMON_TOP)}));
+    more.push_back(Food(DONUT, {Ing(EnumIngredients::DONUT_LEMON_TOP), Ing(EnumIngredients::DONUT, true)}));
+    t.level().m_ExcludedFoodAndIngredients.m_Ingredients.push_back(EnumIngredients::DONUT_LEMON_TOP);
+    t.level().m_ExcludedFoodAndIngredients.m_Ingredients.push_back(EnumIngredients::DONUT_LEMON_TOP);
     t.lm->OnLevelSelection();
     EXPECT_EQ(more[0].m_Ingredients.size(), 1u);
     ASSERT_EQ(more[1].m_Ingredients.size(), 1u);
@@ -274,7 +274,7 @@ TEST(LevelCustomers, RunningOutFailsOnlyWhenAllHaveComeAndGoneShortOfTheTarget) 
 
 TEST(LevelCustomers, TheDialogComesWhenTheLastCustomerHasWalkedBackAndMoreCustomersResume) {
     LevelScene s;
-    s.restaurant->m_OrdersChoice.m_FoodItems->push_back(Food(DONUT, {Ing(EnumIngredients::DONUT, true)}));
+    s.restaurant->m_OrdersChoice.m_FoodItems.push_back(Food(DONUT, {Ing(EnumIngredients::DONUT, true)}));
     s.level().m_LevelTask = enumLevelTask::CompleteInCustomers;
     s.level().m_TotalNumberofCustomersToCome = 1;
     s.level().m_CustomersToServed = 2;
