@@ -76,6 +76,7 @@ function(shortorder_add_web_game)
   # The service worker's cache is named after the build, so a new build replaces the old cache.
   add_custom_command(TARGET shortorder POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/web -DDST=${page} -DABOUT=${CMAKE_SOURCE_DIR}/content/about.html
+            -DCOPYRIGHT=${CMAKE_SOURCE_DIR}/packaging/copyright
             -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
     VERBATIM)
 endfunction()

@@ -3,8 +3,8 @@
 // The files are fetched past the browser's HTTP cache when installing: a server that lets them
 // be cached for long would otherwise fill a new build's cache with the old build's files.
 var CACHE = 'shortorder-@BUILD@';
-var FILES = ['./', 'index.html', 'about.html', 'shortorder.js', 'shortorder.wasm', 'shortorder.data',
-             'manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png',
+var FILES = ['./', 'index.html', 'about.html', 'copyright.txt', 'shortorder.js', 'shortorder.wasm',
+             'shortorder.data', 'manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png',
              'icons/icon-maskable-512.png'];
 
 self.addEventListener('install', function (event) {
