@@ -4,6 +4,9 @@
 // with the content fonts and kept likewise. Pictures and texts drawn without rotation are copied
 // as rectangles; rotated ones and shapes go in batches of triangles. A frame is recorded first,
 // then drawn: on the software renderer, only where it differs from the frame before (DrawList).
+// One file per part: the frame (Painter.cpp), collecting (PainterCollect.cpp), drawing
+// (PainterDraw.cpp), the triangle batch (PainterBatch.cpp), the picture cache (PainterPictures.cpp)
+// and the fonts and text cache (PainterTexts.cpp).
 #pragma once
 
 #include "platform/GameObject.h"
@@ -287,8 +290,5 @@ private:
 // Before the video starts: picks the renderer that suits the system (the software renderer
 // drawing straight into the window where there is no graphics device to accelerate with).
 void PreferRendererOfThisSystem();
-
-// A colour channel from 0..1 to 0..255.
-inline Uint8 ToByte(float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
 
 } // namespace sdl
