@@ -1,7 +1,9 @@
-// The one JSON reader of the game: content, stored settings and sound descriptions all come
-// through it. It never throws; a bad document gives one message naming the JSON path where the
-// reading stopped ("$.objects[2].name: expected ',' or '}' (line 12, column 5)"). Limits on the
-// size of the text and on nesting are checked before any work is done on the excess.
+// The game's reader of authored JSON: the content scene and the sound descriptions come through
+// it (the store's file and the runner's dumps use nlohmann-json: platform/StoreFile.cpp,
+// app/StateDump.cpp). It never throws; a bad document gives one message naming the JSON path
+// where the reading stopped ("$.objects[2].name: expected ',' or '}' (line 12, column 5)").
+// Limits on the size of the text and on nesting are checked before any work is done on the
+// excess.
 #pragma once
 
 #include <cstddef>
