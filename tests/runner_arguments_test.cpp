@@ -192,8 +192,8 @@ TEST(RunnerArguments, TheEventRecordIsCappedWithAClearError) {
     // reading or forgetting them ends the script there. (A cap of 40 here; the runner's own is
     // kMaxEventLines.)
     EXPECT_EQ(ScriptRunner::kMaxEventLines, 100000u);
-    const size_t cap = 40;
-    auto run = [cap](const std::string& script) {
+    static constexpr size_t kCap = 40;
+    auto run = [](const std::string& script) {
         TempDir temp;
         GameOptions options;
         options.contentDir = ShippedContent();
@@ -203,13 +203,13 @@ TEST(RunnerArguments, TheEventRecordIsCappedWithAClearError) {
         EXPECT_TRUE(app.Start(error)) << error;
         std::ostringstream out;
         ScriptRunner runner(app, out);
-        runner.maxEventLines = cap;
+        runner.maxEventLines = kCap;
         std::istringstream in(script);
         int code = runner.Run(in);
         return RunResult{code, out.str()};
     };
     std::string fill;
-    for (size_t i = 0; i < cap / 2; ++i)
+    for (size_t i = 0; i < kCap / 2; ++i)
         fill += "call UIManager.SelectMenu Settings\ncall UIManager.OnBtnBackClick\n";
     const std::string start = "wait 3.1\nclear-events\n";
     struct Case {
@@ -239,6 +239,6 @@ TEST(RunnerArguments, TheEventRecordIsCappedWithAClearError) {
     }
     // The line it stops at is the one that recorded the line too many.
     RunResult over = run(start + fill + "call UIManager.SelectMenu Settings\n");
-    EXPECT_NE(over.out.find("error " + std::to_string(cap + 3) + ": more than"), std::string::npos)
+    EXPECT_NE(over.out.find("error " + std::to_string(kCap + 3) + ": more than"), std::string::npos)
         << over.out;
 }
