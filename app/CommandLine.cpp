@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #ifndef SHORTORDER_VERSION
@@ -49,6 +50,22 @@ bool Style(CommandLine& c, const std::string& v, std::string& problem) {
     return problem = "--style needs one of " + known + ", got '" + v + "'", false;
 }
 
+// A language tag as systems give it: two or three letters, then optionally a region or script
+// after a hyphen or underscore (en, fr, pt-BR, zh_Hant). Nothing else reaches the game.
+bool Language(CommandLine& c, const std::string& v, std::string& problem) {
+    size_t letters = 0;
+    while (letters < v.size() && std::isalpha(static_cast<unsigned char>(v[letters]))) ++letters;
+    bool ok = letters >= 2 && letters <= 3 && v.size() <= 16;
+    if (ok && letters < v.size()) {
+        ok = (v[letters] == '-' || v[letters] == '_') && letters + 1 < v.size();
+        for (size_t i = letters + 1; ok && i < v.size(); ++i)
+            ok = std::isalnum(static_cast<unsigned char>(v[i])) || v[i] == '-' || v[i] == '_';
+    }
+    if (!ok) return problem = "--language needs a language code such as en or pt-BR, got '" + v + "'", false;
+    c.language = v;
+    return true;
+}
+
 const CommandLineOption* FindOption(const std::string& name) {
     for (const CommandLineOption& o : CommandLineOptions())
         if (name == o.name) return &o;
@@ -75,6 +92,7 @@ const std::vector<CommandLineOption>& CommandLineOptions() {
          [](CommandLine& c, const std::string&, std::string&) { return c.autoplay = true; }},
         {"reaction", "SECONDS", "the autoplay bot's seconds per tap (default 1)", Reaction},
         {"style", "NAME", "the autoplay bot's play style (default bot)", Style},
+        {"language", "CODE", "the language of the game's own texts (default en)", Language},
     };
     return options;
 }
@@ -112,6 +130,12 @@ CommandLineAction ParseCommandLine(int argc, const char* const* argv, CommandLin
     if (out.headless && out.script.empty())
         return problem = "--headless needs --script FILE", CommandLineAction::Error;
     return CommandLineAction::Run;
+}
+
+bool LanguageAvailable(const std::string& language) {
+    return language.size() >= 2 && std::tolower(static_cast<unsigned char>(language[0])) == 'e' &&
+           std::tolower(static_cast<unsigned char>(language[1])) == 'n' &&
+           (language.size() == 2 || language[2] == '-' || language[2] == '_');
 }
 
 std::string HelpText(const std::string& defaultContent) {

@@ -15,10 +15,15 @@ struct CommandLine {
     uint64_t seed = 0;
     bool screenGiven = false;
     int width = 1280, height = 720;
-    bool autoplay = false;     // the autoplay bot plays every level that is started
-    float reaction = 1.0f;     // the bot's seconds per tap
-    std::string style = "bot"; // the bot's play style (app/PlayStyle.h)
+    bool autoplay = false;       // the autoplay bot plays every level that is started
+    float reaction = 1.0f;       // the bot's seconds per tap
+    std::string style = "bot";   // the bot's play style (app/PlayStyle.h)
+    std::string language = "en"; // the language asked for the game's own texts (a tag: en, pt-BR)
 };
+
+// Whether the game's own texts exist in `language`; today they are written in English only, so
+// any other tag falls back to English.
+bool LanguageAvailable(const std::string& language);
 
 struct CommandLineOption {
     const char* name;      // without the leading dashes

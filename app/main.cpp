@@ -48,6 +48,10 @@ int Play(int argc, char** argv) {
     CommandLineAction action = ParseCommandLine(argc, argv, a, problem);
     if (action == CommandLineAction::Error) return Usage(problem);
     if (action == CommandLineAction::Version) return std::fputs(VersionText().c_str(), stdout), 0;
+    if (!LanguageAvailable(a.language))
+        std::fprintf(stderr,
+                     "shortorder: the game's texts are not yet written in '%s': they are shown in English\n",
+                     a.language.c_str());
     Timings timings(a.timings);
     struct ReportAtExit {
         Timings& t;

@@ -63,6 +63,25 @@ TEST(CommandLine, TheBotPlaysItsOwnWayUnlessAStyleIsGiven) {
     EXPECT_FLOAT_EQ(c.reaction, 3.0f);
 }
 
+TEST(CommandLine, ALanguageIsAToleratedTagAndOnlyEnglishIsWrittenYet) {
+    struct Case {
+        const char* tag;
+        bool available;
+    } cases[] = {{"en", true},     {"en-GB", true},    {"EN_us", true}, {"fr", false},
+                 {"pt-BR", false}, {"zh_Hant", false}, {"enm", false}};
+    for (const Case& k : cases) {
+        CommandLine c;
+        std::string problem;
+        ASSERT_EQ(Parse({"--language", k.tag}, c, problem), CommandLineAction::Run) << k.tag << problem;
+        EXPECT_EQ(c.language, k.tag);
+        EXPECT_EQ(LanguageAvailable(c.language), k.available) << k.tag;
+    }
+    CommandLine d;
+    std::string problem;
+    ASSERT_EQ(Parse({}, d, problem), CommandLineAction::Run);
+    EXPECT_EQ(d.language, "en");
+}
+
 TEST(CommandLine, HelpAndVersionWinOverTheRest) {
     struct Case {
         std::vector<const char*> args;
@@ -110,6 +129,11 @@ TEST(CommandLine, BadCommandLinesSayWhatIsWrong) {
         {{"--reaction", " 1.5"}, "--reaction needs seconds above 0, e.g. 1.5, got ' 1.5'"},
         {{"--reaction", "inf"}, "--reaction needs seconds above 0, e.g. 1.5, got 'inf'"},
         {{"--style", "sloppy"}, "--style needs one of bot, impatient, busy, clumsy, got 'sloppy'"},
+        {{"--language", "e"}, "--language needs a language code such as en or pt-BR, got 'e'"},
+        {{"--language", "en-"}, "--language needs a language code such as en or pt-BR, got 'en-'"},
+        {{"--language", "../fr"}, "--language needs a language code such as en or pt-BR, got '../fr'"},
+        {{"--language", "fr BR"}, "--language needs a language code such as en or pt-BR, got 'fr BR'"},
+        {{"--language", ""}, "--language needs a language code such as en or pt-BR, got ''"},
     };
     for (const Case& k : cases) {
         CommandLine c;
