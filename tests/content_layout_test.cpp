@@ -1,6 +1,7 @@
 // The shipped kitchens fit every screen shape: whatever the player taps lies inside the area the
 // camera shows at all aspect ratios of its zoom table (|y| <= 5 on wide screens, |x| within the
 // half-width of a 3:2 screen).
+#include "ShippedGame.h"
 #include "TestSupport.h"
 #include "app/GameApp.h"
 #include "customers/CustomersManager.h"
@@ -191,11 +192,7 @@ void Settle(Engine& e, float seconds) {
 TEST(ShippedScreens, EveryButtonIsOnScreenAndTakesATapAtEveryScreenShape) {
     for (const Shape& s : kShapes) {
         TempDir save;
-        GameOptions options;
-        options.contentDir = ShippedContent();
-        options.saveDir = save.path();
-        options.screenWidth = s.w, options.screenHeight = s.h;
-        GameApp app(options);
+        GameApp app(ShippedGameAt(save, s.w, s.h));
         std::string error;
         ASSERT_TRUE(app.Start(error)) << error;
         Engine& e = app.engine();
@@ -215,11 +212,7 @@ TEST(ShippedScreens, EveryButtonIsOnScreenAndTakesATapAtEveryScreenShape) {
 TEST(ShippedScreens, EveryOpenRestaurantIsOnScreenAndTakesATapAtEveryScreenShape) {
     for (const Shape& s : kShapes) {
         TempDir save;
-        GameOptions options;
-        options.contentDir = ShippedContent();
-        options.saveDir = save.path();
-        options.screenWidth = s.w, options.screenHeight = s.h;
-        GameApp app(options);
+        GameApp app(ShippedGameAt(save, s.w, s.h));
         std::string error;
         ASSERT_TRUE(app.Start(error)) << error;
         Engine& e = app.engine();
@@ -241,11 +234,7 @@ TEST(ShippedScreens, EveryOpenRestaurantIsOnScreenAndTakesATapAtEveryScreenShape
 
 TEST(ShippedScreens, LevelButtonsOfOtherPagesNeitherShowNorTakeTapsBesideTheLevelPanel) {
     TempDir save;
-    GameOptions options;
-    options.contentDir = ShippedContent();
-    options.saveDir = save.path();
-    options.screenWidth = 2220, options.screenHeight = 1000;
-    GameApp app(options);
+    GameApp app(ShippedGameAt(save, 2220, 1000));
     std::string error;
     ASSERT_TRUE(app.Start(error)) << error;
     Engine& e = app.engine();
@@ -328,11 +317,7 @@ TEST(ShippedScreens, TheHudCoversNoOrderNoPatienceBarAndNoOtherHudElementAtEvery
         const std::string shape = std::to_string(int(s.w)) + "x" + std::to_string(int(s.h));
         SCOPED_TRACE(shape);
         TempDir save;
-        GameOptions options;
-        options.contentDir = ShippedContent();
-        options.saveDir = save.path();
-        options.screenWidth = s.w, options.screenHeight = s.h;
-        GameApp app(options);
+        GameApp app(ShippedGameAt(save, s.w, s.h));
         std::string error;
         ASSERT_TRUE(app.Start(error)) << error;
         Engine& e = app.engine();
@@ -391,11 +376,7 @@ TEST(ShippedScreens, TheNewestRestaurantsPinBobsClearOfTheMenuButtonsAtEveryLand
     for (const Shape& s : kLandscapes) {
         const std::string shape = std::to_string(int(s.w)) + "x" + std::to_string(int(s.h));
         TempDir save;
-        GameOptions options;
-        options.contentDir = ShippedContent();
-        options.saveDir = save.path();
-        options.screenWidth = s.w, options.screenHeight = s.h;
-        GameApp app(options);
+        GameApp app(ShippedGameAt(save, s.w, s.h));
         std::string error;
         ASSERT_TRUE(app.Start(error)) << error;
         Engine& e = app.engine();
@@ -462,11 +443,7 @@ TEST(ShippedScreens, EveryTextFitsItsBoxAtEveryScreenShape) {
         sdl::Painter painter(renderer, ShippedContent());
         for (const Shape& s : kShapes) {
             TempDir save;
-            GameOptions options;
-            options.contentDir = ShippedContent();
-            options.saveDir = save.path();
-            options.screenWidth = s.w, options.screenHeight = s.h;
-            GameApp app(options);
+            GameApp app(ShippedGameAt(save, s.w, s.h));
             std::string error;
             ASSERT_TRUE(app.Start(error)) << error;
             Engine& e = app.engine();
@@ -490,11 +467,7 @@ TEST(ShippedScreens, EveryTextFitsItsBoxAtEveryScreenShape) {
 
 TEST(ShippedScreens, APortraitScreenAsksToTurnOverTheKitchenAndThePausedLevelWaits) {
     TempDir save;
-    GameOptions options;
-    options.contentDir = ShippedContent();
-    options.saveDir = save.path();
-    options.screenWidth = 720, options.screenHeight = 1280;
-    GameApp app(options);
+    GameApp app(ShippedGameAt(save, 720, 1280));
     std::string error;
     ASSERT_TRUE(app.Start(error)) << error;
     Engine& e = app.engine();
@@ -569,11 +542,7 @@ TEST(ShippedScreens, ThePanelsOverTheKitchenDimItWholeFrom4To3To21To9) {
             const std::string where =
                 std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)) + " " + screen.name;
             TempDir save;
-            GameOptions options;
-            options.contentDir = ShippedContent();
-            options.saveDir = save.path();
-            options.screenWidth = s.w, options.screenHeight = s.h;
-            GameApp app(options);
+            GameApp app(ShippedGameAt(save, s.w, s.h));
             std::string error;
             ASSERT_TRUE(app.Start(error)) << error;
             Engine& e = app.engine();

@@ -35,17 +35,14 @@ TEST(DailyGift, TheWaitIsSaidInHoursAndMinutesRoundedUp) {
 }
 
 namespace {
-void Play(Engine& e, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) e.Step(1.0f / 60);
-}
 std::string OpenPanel(GameApp& app) {
-    Play(app.engine(), 3.2f);
+    PlaySeconds(app.engine(), 3.2f);
     UIManager* ui = UIManager::Instance();
     EXPECT_NE(ui, nullptr);
     if (!ui) return "";
     ui->SelectMenu(static_cast<int>(EnumMenus::ResturantSelection));
     ui->SelectMenu(static_cast<int>(EnumMenus::DailyReward));
-    Play(app.engine(), 0.2f);
+    PlaySeconds(app.engine(), 0.2f);
     GameObject* message = ui->m_DailyRewardMenu->Find("Body/Message");
     return message && message->text ? message->text->text : "";
 }

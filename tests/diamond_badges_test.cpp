@@ -10,10 +10,6 @@
 #include <climits>
 
 namespace {
-void Play(Engine& e, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) e.Step(1.0f / 60);
-}
-
 // The badge's count text and the box it sits in: the text shrinks to its rectangle, which lies
 // inside the box, and it shows the balance.
 void ExpectFits(Engine& e, const GameObject* count, const std::string& shown) {
@@ -39,7 +35,7 @@ TEST(DiamondBadges, TheLargestBalanceFitsEveryBadge) {
     std::string error;
     ASSERT_TRUE(app.Start(error)) << error;
     Engine& e = app.engine();
-    Play(e, 3.2f);
+    PlaySeconds(e, 3.2f);
     UIManager* ui = UIManager::Instance();
     ASSERT_NE(ui, nullptr);
     ui->SetDiamonds(INT_MAX);
@@ -47,18 +43,18 @@ TEST(DiamondBadges, TheLargestBalanceFitsEveryBadge) {
     const std::string shown = std::to_string(INT_MAX);
 
     ui->SelectMenu(static_cast<int>(EnumMenus::ResturantSelection));
-    Play(e, 0.5f);
+    PlaySeconds(e, 0.5f);
     ExpectFits(e, ui->m_TxtDiamondsMainMenu, shown);
 
     ui->SelectRestaurant(static_cast<int>(EnumRestaurantNames::DONUT));
     ui->SelectMenu(static_cast<int>(EnumMenus::Upgrades));
-    Play(e, 0.5f);
+    PlaySeconds(e, 0.5f);
     ExpectFits(e, ui->m_TxtUpgradeBalance, shown);
 
     ui->SelectMenu(static_cast<int>(EnumMenus::LevelSelection));
     ui->SelectLevel(0);
-    Play(e, 4);
+    PlaySeconds(e, 4);
     ui->SelectDialogueBoxLevelFailed(1);
-    Play(e, 0.5f);
+    PlaySeconds(e, 0.5f);
     ExpectFits(e, ui->m_TxtBalanceLevelFailedDlg, shown);
 }

@@ -8,12 +8,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-void Play(Engine& e, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) e.Step(1.0f / 60);
-}
-} // namespace
-
 TEST(DishTaps, ATapOnTheFoodDrawnOnADishReachesTheDish) {
     for (EnumRestaurantNames name : {EnumRestaurantNames::DONUT, EnumRestaurantNames::STEAK,
                                      EnumRestaurantNames::ICECREAM, EnumRestaurantNames::BURGER}) {
@@ -23,21 +17,12 @@ TEST(DishTaps, ATapOnTheFoodDrawnOnADishReachesTheDish) {
         std::string error;
         ASSERT_TRUE(app.Start(error)) << error;
         Engine& e = app.engine();
-        Play(e, 3.2f);
-        UIManager* ui = UIManager::Instance();
-        ResturantManager* rm = ResturantManager::Instance();
-        ASSERT_TRUE(ui && rm);
-        Restaurant* r = rm->m_Resturants[static_cast<size_t>(name)];
+        PlaySeconds(e, 3.2f);
+        Restaurant* r = StartOpenedLevel(e, name, 29);
+        ASSERT_NE(r, nullptr);
         ASSERT_EQ(r->m_ResturantName, name);
-        r->m_Islocked = false;
-        r->m_LevelsUnlocked = 30;
-        ui->SelectRestaurant(static_cast<int>(name));
-        ui->SelectMenu(static_cast<int>(EnumMenus::LevelSelection));
-        ui->SelectLevel(29);
-        Play(e, 0.35f);
-        ui->SelectDialogueBoxLevelStart(static_cast<int>(EnumDialogueBoxes::NONE));
-        Play(e, 0.5f);
-        ASSERT_EQ(ui->m_SelectedMenu, EnumMenus::GamePlay) << where;
+        PlaySeconds(e, 0.5f);
+        ASSERT_EQ(UIManager::Instance()->m_SelectedMenu, EnumMenus::GamePlay) << where;
         int placed = 0;
         for (FoodContainer& dish : r->m_FoodContainersReady) {
             GameObject* plate = dish.m_ContainerImage;

@@ -10,12 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-void Play(Engine& e, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) e.Step(1.0f / 60);
-}
-} // namespace
-
 TEST(OrderBubbles, EveryOrderItemIsAtLeastFortyPixelsTallAt1280x720) {
     for (EnumRestaurantNames name : {EnumRestaurantNames::DONUT, EnumRestaurantNames::STEAK,
                                      EnumRestaurantNames::ICECREAM, EnumRestaurantNames::BURGER}) {
@@ -25,21 +19,11 @@ TEST(OrderBubbles, EveryOrderItemIsAtLeastFortyPixelsTallAt1280x720) {
         std::string error;
         ASSERT_TRUE(app.Start(error)) << error;
         Engine& e = app.engine();
-        Play(e, 3.2f);
-        UIManager* ui = UIManager::Instance();
-        ResturantManager* rm = ResturantManager::Instance();
-        ASSERT_TRUE(ui && rm);
-        Restaurant* r = rm->m_Resturants[static_cast<size_t>(name)];
-        r->m_Islocked = false;
-        r->m_LevelsUnlocked = 30;
-        ui->SelectRestaurant(static_cast<int>(name));
-        ui->SelectMenu(static_cast<int>(EnumMenus::LevelSelection));
-        ui->SelectLevel(29);
-        Play(e, 0.35f);
-        ui->SelectDialogueBoxLevelStart(static_cast<int>(EnumDialogueBoxes::NONE));
+        PlaySeconds(e, 3.2f);
+        ASSERT_NE(StartOpenedLevel(e, name, 29), nullptr);
         int items = 0;
         for (int second = 0; second < 40 && items < 12; ++second) {
-            Play(e, 1);
+            PlaySeconds(e, 1);
             for (Customer* c : CustomersManager::Instance()->m_Customers) {
                 GameObject* cart = c ? c->m_OrderCartObj : nullptr;
                 if (!cart || !cart->activeInHierarchy()) continue;

@@ -19,15 +19,12 @@ TEST(UpgradesScreen, TheRefusedBuysNoticeFitsItsPanelThroughItsPulse) {
         std::string error;
         ASSERT_TRUE(app.Start(error)) << error;
         Engine& e = app.engine();
-        auto play = [&e](float seconds) {
-            for (int i = 0; i < static_cast<int>(seconds * 60); ++i) e.Step(1.0f / 60);
-        };
-        play(3.2f);
+        PlaySeconds(e, 3.2f);
         UIManager* ui = UIManager::Instance();
         ASSERT_NE(ui, nullptr);
         ui->SelectRestaurant(static_cast<int>(EnumRestaurantNames::DONUT));
         ui->SelectMenu(static_cast<int>(EnumMenus::Upgrades));
-        play(1);
+        PlaySeconds(e, 1);
         GameObject* notice = ui->m_UpgradeInsufficientBalance;
         ASSERT_NE(notice, nullptr);
         const GameObject* panel = notice->parent();
