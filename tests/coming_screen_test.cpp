@@ -2,6 +2,7 @@
 // shows: its pictures are rasterised at full size then, so that it opens sharp, with no quick
 // small renderings and no picture rasterised as it zooms into place. The painter draws on a
 // software renderer with almost no time per frame for pictures, as a slow phone has.
+#include "PainterSurface.h"
 #include "ShippedGame.h"
 #include "platform/Engine.h"
 #include "platform/sdl/Painter.h"
@@ -14,24 +15,6 @@
 #include <string>
 
 namespace {
-
-struct SlowScreen {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<sdl::Painter> painter;
-
-    SlowScreen(int w, int h) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (renderer) painter = std::make_unique<sdl::Painter>(renderer, ShippedContent());
-        if (painter) painter->SetRasterBudget(1e-9);
-    }
-    ~SlowScreen() {
-        painter.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-};
 
 struct Opening {
     uint64_t previews = 0, rasterisations = 0; // during the selection's first second
@@ -50,7 +33,9 @@ Opening OpenSelection(bool prepare) {
         return seen;
     }
     Engine& engine = app.engine();
-    SlowScreen screen(static_cast<int>(engine.screenWidth), static_cast<int>(engine.screenHeight));
+    PainterSurface screen;
+    screen.Open(static_cast<int>(engine.screenWidth), static_cast<int>(engine.screenHeight));
+    if (screen.painter) screen.painter->SetRasterBudget(1e-9);
     if (!screen.painter) {
         ADD_FAILURE() << "no software renderer: " << SDL_GetError();
         return seen;

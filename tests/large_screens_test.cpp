@@ -2,6 +2,7 @@
 // is drawn without a fault and shows what the same screen shows at a quarter or an eighth of the
 // size, scaled up (turned pictures there cover millions of pixels; the renderer's arithmetic must
 // hold for them). One frame per screen and size.
+#include "PainterSurface.h"
 #include "ShippedGame.h"
 #include "app/GameHooks.h"
 #include "app/Runner.h"
@@ -20,34 +21,20 @@
 
 namespace {
 
-// A painter on its own software-rendered surface, kept from screen to screen as a window would.
-struct Screen {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<sdl::Painter> painter;
-
-    Screen(int w, int h) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (renderer) painter = std::make_unique<sdl::Painter>(renderer, ShippedContent());
-    }
+// The painter's surface kept from screen to screen, as a window keeps it.
+struct Screen : PainterSurface {
+    Screen(int w, int h) { Open(w, h); }
     // A new window's painter on the same surface: its next frame is its first.
     void Reopen() {
         painter.reset();
         painter = std::make_unique<sdl::Painter>(renderer, ShippedContent());
         painter->SetRasterBudget(1e-9);
     }
-    ~Screen() {
-        painter.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
     void Draw(Engine& engine) {
         engine.screenWidth = static_cast<float>(surface->w);
         engine.screenHeight = static_cast<float>(surface->h);
         engine.ApplyScreen();
-        painter->DrawScene(engine, engine.screenWidth, engine.screenHeight);
-        SDL_RenderFlush(renderer);
+        PainterSurface::Draw(engine);
     }
     // The mean colour of the block of `scale` x `scale` pixels that stands for pixel (x, y) of a
     // screen `scale` times smaller.

@@ -1,6 +1,7 @@
 // The software renderer redraws only what changed since the frame before. Played through menus,
 // a level start, cooking, serving and a change of screen size, every frame so drawn must be the
 // same, pixel for pixel, as the frame drawn whole.
+#include "PainterSurface.h"
 #include "ShippedGame.h"
 #include "app/GameHooks.h"
 #include "app/Runner.h"
@@ -30,23 +31,16 @@ void CopyArea(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& area) {
 
 // A painter on its own software-rendered surface, and a screen that shows what a window would
 // send to the display: after each frame, the painter's changed areas (all of it when drawn whole).
-struct Target {
-    SDL_Surface* surface = nullptr;
+// The painter's surface, and the screen it presents to: only the areas it reports as changed
+// reach the screen, which starts magenta.
+struct Target : PainterSurface {
     SDL_Surface* screen = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<sdl::Painter> painter;
     size_t presentedAreas = 0; // of the last frame (0 also when drawn whole)
     void Open(int w, int h, const std::string& content = ShippedContent()) {
         Close();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        PainterSurface::Open(w, h, content);
         screen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 0, 255)); // nothing shown yet
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        painter = std::make_unique<sdl::Painter>(renderer, content);
-    }
-    void Draw(Engine& engine) {
-        painter->DrawScene(engine, static_cast<float>(surface->w), static_cast<float>(surface->h));
-        SDL_RenderFlush(renderer);
     }
     void Present() {
         presentedAreas = 0;
@@ -62,11 +56,9 @@ struct Target {
         }
     }
     void Close() {
-        painter.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
+        PainterSurface::Close();
         if (screen) SDL_FreeSurface(screen);
-        renderer = nullptr, surface = nullptr, screen = nullptr;
+        screen = nullptr;
     }
     ~Target() { Close(); }
 };
@@ -123,6 +115,23 @@ std::string FlatPictures(const TempDir& dir) {
             << "<rect width=\"100\" height=\"100\" fill=\"" << colour << "\"/></svg>";
     return dir.path();
 }
+
+// An overlay of the binding's kind: a translucent UI band in a scene of its own, drawn after the
+// small scene.
+struct BandOverlay {
+    Scene scene;
+    BandOverlay() {
+        GameObject* canvas = scene.CreateObject("Canvas");
+        canvas->isUI = true;
+        GameObject* band = scene.CreateObject("Band", canvas);
+        band->isUI = true;
+        band->rectSize = {300, 40};
+        band->sprite = std::make_unique<Sprite>();
+        band->sprite->shape = SpriteShape::Rect;
+        band->sprite->color = {0.1f, 0.1f, 0.6f, 0.9f};
+        LayOutCanvas(canvas, SmallScene::kW, SmallScene::kH);
+    }
+};
 
 } // namespace
 
@@ -344,17 +353,7 @@ TEST(PartialRedraw, PresentedAreasAreWhatChanged) {
     SmallScene scene;
     scene.Add("", Color{0.4f, 0.4f, 0.4f, 1}, 0, 0, 0, 640, 360);
     GameObject* moving = scene.Add("t/red", Color{}, 1, 100, 60, 50, 50);
-    // An overlay of the binding's kind: a UI band of its own scene, drawn after the scene.
-    Scene overlay;
-    GameObject* canvas = overlay.CreateObject("Canvas");
-    canvas->isUI = true;
-    GameObject* band = overlay.CreateObject("Band", canvas);
-    band->isUI = true;
-    band->rectSize = {300, 40};
-    band->sprite = std::make_unique<Sprite>();
-    band->sprite->shape = SpriteShape::Rect;
-    band->sprite->color = {0.1f, 0.1f, 0.6f, 0.9f};
-    LayOutCanvas(canvas, SmallScene::kW, SmallScene::kH);
+    BandOverlay overlay;
 
     Target partial, whole;
     partial.Open(SmallScene::kW, SmallScene::kH, content);
@@ -375,12 +374,12 @@ TEST(PartialRedraw, PresentedAreasAreWhatChanged) {
         SCOPED_TRACE(f.what);
         moving->localPosition.x = (f.x + 25 - SmallScene::kW / 2.0f) / 36;
         partial.Draw(scene.engine);
-        if (f.withOverlay) partial.painter->DrawOverlay(overlay, SmallScene::kW, SmallScene::kH);
+        if (f.withOverlay) partial.painter->DrawOverlay(overlay.scene, SmallScene::kW, SmallScene::kH);
         SDL_RenderFlush(partial.renderer);
         partial.Present();
         whole.painter->Invalidate();
         whole.Draw(scene.engine);
-        if (f.withOverlay) whole.painter->DrawOverlay(overlay, SmallScene::kW, SmallScene::kH);
+        if (f.withOverlay) whole.painter->DrawOverlay(overlay.scene, SmallScene::kW, SmallScene::kH);
         SDL_RenderFlush(whole.renderer);
         if (f.still) {
             EXPECT_FALSE(partial.painter->ChangedWhole());
@@ -405,16 +404,7 @@ TEST(PartialRedraw, ATargetKeepingNoPixelsIsDrawnWholeOrNotAtAll) {
     SmallScene scene;
     scene.Add("", Color{0.4f, 0.4f, 0.4f, 1}, 0, 0, 0, 640, 360);
     GameObject* moving = scene.Add("t/red", Color{}, 1, 100, 60, 50, 50);
-    Scene overlay;
-    GameObject* canvas = overlay.CreateObject("Canvas");
-    canvas->isUI = true;
-    GameObject* band = overlay.CreateObject("Band", canvas);
-    band->isUI = true;
-    band->rectSize = {300, 40};
-    band->sprite = std::make_unique<Sprite>();
-    band->sprite->shape = SpriteShape::Rect;
-    band->sprite->color = {0.1f, 0.1f, 0.6f, 0.9f};
-    LayOutCanvas(canvas, SmallScene::kW, SmallScene::kH);
+    BandOverlay overlay;
 
     const int w = SmallScene::kW, h = SmallScene::kH;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -454,7 +444,7 @@ TEST(PartialRedraw, ATargetKeepingNoPixelsIsDrawnWholeOrNotAtAll) {
         SDL_RenderClear(renderer);
         moving->localPosition.x = (f.x + 25 - SmallScene::kW / 2.0f) / 36;
         painter->DrawScene(scene.engine, static_cast<float>(w), static_cast<float>(h));
-        if (f.withOverlay) painter->DrawOverlay(overlay, static_cast<float>(w), static_cast<float>(h));
+        if (f.withOverlay) painter->DrawOverlay(overlay.scene, static_cast<float>(w), static_cast<float>(h));
         SDL_RenderFlush(renderer);
         ASSERT_EQ(
             SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, drawn->pixels, drawn->pitch),
@@ -463,7 +453,8 @@ TEST(PartialRedraw, ATargetKeepingNoPixelsIsDrawnWholeOrNotAtAll) {
         EXPECT_EQ(painter->ChangedWhole(), f.drawn);
         whole.painter->Invalidate();
         whole.Draw(scene.engine);
-        if (f.withOverlay) whole.painter->DrawOverlay(overlay, static_cast<float>(w), static_cast<float>(h));
+        if (f.withOverlay)
+            whole.painter->DrawOverlay(overlay.scene, static_cast<float>(w), static_cast<float>(h));
         SDL_RenderFlush(whole.renderer);
         int x = 0, y = 0;
         size_t bad = Differences(drawn, f.drawn ? whole.surface : magenta, x, y);
