@@ -21,6 +21,13 @@ const std::vector<Restaurant*>& Restaurants() {
     return rm ? rm->m_Resturants : kNoRestaurants;
 }
 std::string Key(enumPlayerPrefsData d) { return EnumName(d); }
+
+// A stored yes/no under `key` (1 or 0). An empty key (no restaurant or level chosen) is never
+// stored and reads as no.
+void SetFlag(const std::string& key, bool value) {
+    if (!key.empty()) Prefs().SetInt(key, value ? 1 : 0);
+}
+bool GetFlag(const std::string& key) { return !key.empty() && Prefs().GetInt(key, 0) == 1; }
 float Volume(float stored, float fallback) {
     if (!(stored == stored)) return fallback;
     return std::clamp(stored, 0.0f, 1.0f);
@@ -104,13 +111,11 @@ std::string PlayerPrefsManager::LevelTutorialKey(const std::string& Name) {
 }
 
 void PlayerPrefsManager::SetLevelTutorialStatus(const std::string& Name, bool Value) {
-    std::string key = LevelTutorialKey(Name);
-    if (!key.empty()) Prefs().SetInt(key, Value ? 1 : 0);
+    SetFlag(LevelTutorialKey(Name), Value);
 }
 
 bool PlayerPrefsManager::GetLevelTutorialStatus(const std::string& Name) {
-    std::string key = LevelTutorialKey(Name);
-    return !key.empty() && Prefs().GetInt(key, 0) == 1;
+    return GetFlag(LevelTutorialKey(Name));
 }
 
 std::string PlayerPrefsManager::RestaurantLessonKey(const std::string& Name) {
@@ -120,11 +125,9 @@ std::string PlayerPrefsManager::RestaurantLessonKey(const std::string& Name) {
 }
 
 void PlayerPrefsManager::SetRestaurantLessonStatus(const std::string& Name, bool Value) {
-    std::string key = RestaurantLessonKey(Name);
-    if (!key.empty()) Prefs().SetInt(key, Value ? 1 : 0);
+    SetFlag(RestaurantLessonKey(Name), Value);
 }
 
 bool PlayerPrefsManager::GetRestaurantLessonStatus(const std::string& Name) {
-    std::string key = RestaurantLessonKey(Name);
-    return !key.empty() && Prefs().GetInt(key, 0) == 1;
+    return GetFlag(RestaurantLessonKey(Name));
 }
