@@ -10,6 +10,7 @@
 #include "kitchen/InputManager.h"
 #include "kitchen/ResturantManager.h"
 #include "save/PlayerPrefsManager.h"
+#include "screens/AccessSettings.h"
 #include "screens/CameraManager.h"
 #include "screens/DisplayManager.h"
 #include "screens/HudLayout.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.AddManager<SoundsManager>();
     registry.AddManager<PlayerPrefsManager>();
     registry.Add<DisplayManager>();
+    registry.AddManager<AccessSettings>();
     registry.AddManager<HudLayout>();
     registry.AddManager<TurnPrompt>();
     registry.AddManager<TutorialManager>();

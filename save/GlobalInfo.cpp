@@ -14,6 +14,9 @@ int GlobalInfo::g_Buy30SecondsRate;
 int GlobalInfo::g_BuyCustomerMissedRate;
 int GlobalInfo::g_NewKitchenUnlocked;
 EnumRestaurantNames GlobalInfo::g_SelectedRestuarentID;
+bool GlobalInfo::g_AssistMode;
+bool GlobalInfo::g_LargeText;
+bool GlobalInfo::g_ReducedMotion;
 
 namespace {
 // Initialised before main, like every process-wide value; ResetToInitial repeats it.
@@ -32,6 +35,9 @@ void GlobalInfo::ResetToInitial() {
     g_BuyCustomerMissedRate = 50;
     g_NewKitchenUnlocked = -1;
     g_SelectedRestuarentID = EnumRestaurantNames::NONE;
+    g_AssistMode = false;
+    g_LargeText = false;
+    g_ReducedMotion = false;
 }
 
 void GlobalInfo::AddDiamonds(long long amount) {

@@ -16,6 +16,11 @@ struct GlobalInfo {
     static int g_BuyCustomerMissedRate;
     static int g_NewKitchenUnlocked;
     static EnumRestaurantNames g_SelectedRestuarentID;
+    // The player's comfort settings: a gentler pace (longer patience and time limits, later
+    // burning), larger texts, and calmer motion (no shaking, shorter entrances).
+    static bool g_AssistMode;
+    static bool g_LargeText;
+    static bool g_ReducedMotion;
 
     // Back to the initial values (application start).
     static void ResetToInitial();
@@ -25,5 +30,5 @@ struct GlobalInfo {
 
     SO_STATIC_FIELDS(g_MusicOn, g_SoundOn, g_MusicVolume, g_SoundVolume, g_Diamonds, g_TotalLevels,
                      g_BuyCustomerDiamondRate, g_Buy30SecondsRate, g_BuyCustomerMissedRate,
-                     g_NewKitchenUnlocked, g_SelectedRestuarentID)
+                     g_NewKitchenUnlocked, g_SelectedRestuarentID, g_AssistMode, g_LargeText, g_ReducedMotion)
 };

@@ -56,6 +56,10 @@ void PlayerPrefsManager::GetPlayerPrefsData(enumPlayerPrefsData data) {
     int pending = s.GetInt(Key(enumPlayerPrefsData::NewKitchenUnlocked), GlobalInfo::g_NewKitchenUnlocked);
     if (pending >= -1 && pending < static_cast<int>(Restaurants().size()))
         GlobalInfo::g_NewKitchenUnlocked = pending;
+    // The comfort settings: only exactly 1 reads as on, anything else as the default.
+    GlobalInfo::g_AssistMode = s.GetInt(Key(enumPlayerPrefsData::AssistMode), 0) == 1;
+    GlobalInfo::g_LargeText = s.GetInt(Key(enumPlayerPrefsData::TextSize), 0) == 1;
+    GlobalInfo::g_ReducedMotion = s.GetInt(Key(enumPlayerPrefsData::ReducedMotion), 0) == 1;
     if (SoundsManager* sounds = SoundsManager::Instance())
         StartRoutine(this, sounds->SetSoundsFromPlayerPrefs());
 }
@@ -88,6 +92,15 @@ void PlayerPrefsManager::SetPlayerPrefsData(enumPlayerPrefsData data) {
     case enumPlayerPrefsData::TotalLevelsUnlocked:
         for (Restaurant* r : Restaurants())
             if (r) s.SetInt(Key(data) + EnumName(r->m_ResturantName), r->m_LevelsUnlocked);
+        break;
+    case enumPlayerPrefsData::AssistMode:
+        s.SetInt(Key(data), GlobalInfo::g_AssistMode ? 1 : 0);
+        break;
+    case enumPlayerPrefsData::TextSize:
+        s.SetInt(Key(data), GlobalInfo::g_LargeText ? 1 : 0);
+        break;
+    case enumPlayerPrefsData::ReducedMotion:
+        s.SetInt(Key(data), GlobalInfo::g_ReducedMotion ? 1 : 0);
         break;
     case enumPlayerPrefsData::ALL:
     case enumPlayerPrefsData::TutorialShown:

@@ -14,7 +14,7 @@
     X(MusicVol, 3)                                                                                           \
     X(SoundVol, 4)                                                                                           \
     X(Diamonds, 5) X(NewKitchenUnlocked, 6) X(EnvironmentLockedStatus, 7) X(TotalLevelsUnlocked, 8)          \
-        X(TutorialShown, 9)
+        X(TutorialShown, 9) X(AssistMode, 10) X(TextSize, 11) X(ReducedMotion, 12)
 // clang-format on
 SO_ENUM(enumPlayerPrefsData, SO_ENUM_PLAYER_PREFS_DATA)
 

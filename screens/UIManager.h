@@ -108,6 +108,8 @@ public:
     GameObject* m_PrivacyNote = nullptr;
     // The settings' credits: the game and the parts it is made with, each with its licence.
     GameObject* m_Credits = nullptr;
+    // The settings' second page: the comfort and control settings that do not fit the first.
+    GameObject* m_MoreSettings = nullptr;
 
     SO_FIELDS(m_SelectedMenu, m_SelectedDialogueBox, m_LoadingMenu, m_ResturantSelectionMenu,
               m_ResturantSelectionMenuSprites, m_LevelSelectionMenu, m_SettingsMenu, m_GamePlayMenu,
@@ -123,7 +125,7 @@ public:
               m_TxtUpgradeBalance, m_UpgradeInsufficientBalance, m_BtnUpgradeLevelSelection, m_SldrSound,
               m_SldrMusic, m_BtnSound, m_BtnMusic, m_RecivedItemsList, m_TxtRecievedItem, m_PagesPosition,
               m_SelectedLevelPage, m_IsLevelSelPageShift, m_LevelSelPageShiftSpeed, m_LoadingTimer,
-              m_UrlMoreGames, m_UrlPrivacyPolicy, m_UrlRateUs, m_PrivacyNote, m_Credits)
+              m_UrlMoreGames, m_UrlPrivacyPolicy, m_UrlRateUs, m_PrivacyNote, m_Credits, m_MoreSettings)
 
     void Start() override;
     void Update() override;
@@ -136,7 +138,7 @@ public:
                   OnDialogueBoxLevelFailedCloseRewardAD, SelectDialogueBoxItemRecieved,
                   CloseDialogueItemRecived, SetUpgradeRestaurantDataInMenu, OnUpgradeClick, InPlay,
                   CustomersMove, DialogOpen, KitchenRuns, InTutorialStep, TakesKitchenTaps,
-                  CloseLevelFailedDialog, ShowUpgradeButtons, ShowPrivacyNote, ShowCredits)
+                  CloseLevelFailedDialog, ShowUpgradeButtons, ShowPrivacyNote, ShowCredits, ShowMoreSettings)
     static const EnumInfo* OperationNames(std::string_view operation);
 
     // Menu state machine and play flow.
@@ -155,6 +157,9 @@ public:
     void ShowPrivacyNote(bool show);
     // Shows the credits in the settings' place, or the settings again (a button sound either way).
     void ShowCredits(bool show);
+    // Shows the second settings page in the settings' place, or the first again (a button sound
+    // either way).
+    void ShowMoreSettings(bool show);
     void SetGamePlayInfo();
     void SetDiamonds(int DiamondsToAdd);
     Routine PauseGame();

@@ -70,6 +70,7 @@ void UIManager::SelectMenu(int enumMenus) {
         FlyInX(FirstChild(m_SettingsMenu), 2100, 0.3f);
         Hide(m_PrivacyNote);
         Hide(m_Credits);
+        Hide(m_MoreSettings);
         Show(FirstChild(m_SettingsMenu));
         Show(m_SettingsMenu);
         break;
@@ -193,6 +194,11 @@ void UIManager::OnBtnBackClick() {
             ShowCredits(false);
             break;
         }
+        // And back from the second page returns to the first.
+        if (m_MoreSettings && m_MoreSettings->activeSelf()) {
+            ShowMoreSettings(false);
+            break;
+        }
         SelectMenu(static_cast<int>(EnumMenus::ResturantSelection));
         break;
     case EnumMenus::LevelSelection:
@@ -250,6 +256,14 @@ void UIManager::ShowCredits(bool show) {
     Show(settings, !show);
     Show(m_Credits, show);
     PopIn(FirstChild(show ? m_Credits : m_SettingsMenu), 0.3f);
+}
+
+void UIManager::ShowMoreSettings(bool show) {
+    Sound(EnumSounds::BUTTON);
+    GameObject* settings = FirstChild(m_SettingsMenu);
+    Show(settings, !show);
+    Show(m_MoreSettings, show);
+    PopIn(FirstChild(show ? m_MoreSettings : m_SettingsMenu), 0.3f);
 }
 
 void UIManager::SetGamePlayInfo() {

@@ -141,6 +141,11 @@ const Screen kScreens[] = {
          ui.SelectMenu(int(EnumMenus::Settings));
          ui.ShowCredits(true);
      }},
+    {"more settings",
+     [](UIManager& ui) {
+         ui.SelectMenu(int(EnumMenus::Settings));
+         ui.ShowMoreSettings(true);
+     }},
     {"daily reward", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::DailyReward)); }},
     {"quit", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::Quit)); }},
     {"tips", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::Tips)); }},
@@ -176,6 +181,7 @@ const Screen kScreens[] = {
 // Closes what a screen left open over the next one, as the dialogs' own buttons do.
 void CloseDialogs(UIManager& ui) {
     if (ui.m_Credits && ui.m_Credits->activeSelf()) ui.ShowCredits(false);
+    if (ui.m_MoreSettings && ui.m_MoreSettings->activeSelf()) ui.ShowMoreSettings(false);
     if (ui.m_PnlDialoguesBoxesItemRecieved && ui.m_PnlDialoguesBoxesItemRecieved->activeSelf())
         ui.CloseDialogueItemRecived();
     if (ui.m_PnlDialoguesBoxesLevelFailed && ui.m_PnlDialoguesBoxesLevelFailed->activeSelf())

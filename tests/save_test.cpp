@@ -61,3 +61,23 @@ TEST(SavedProgress, StoredValuesComeBackAtStartUp) {
     EXPECT_EQ(rm->m_Resturants[2]->m_Islocked, 1); // no key: the authored flag
     EXPECT_EQ(rm->m_Resturants[3]->m_LevelsUnlocked, 1);
 }
+
+TEST(SavedProgress, TheComfortSettingsComeBackAtStartUpAndOnlyExactlyOneReadsAsOn) {
+    struct Case {
+        const char* ints;
+        bool assist, large, calm;
+    };
+    const Case cases[] = {
+        {"", false, false, false},
+        {R"("AssistMode": 1, "TextSize": 1, "ReducedMotion": 1)", true, true, true},
+        {R"("AssistMode": 0, "TextSize": 1, "ReducedMotion": 0)", false, true, false},
+        {R"("AssistMode": 2, "TextSize": -1, "ReducedMotion": 7)", false, false, false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        auto app = StartOn(dir, std::string(R"({"format": 1, "ints": {)") + c.ints + "}}");
+        EXPECT_EQ(GlobalInfo::g_AssistMode, c.assist) << c.ints;
+        EXPECT_EQ(GlobalInfo::g_LargeText, c.large) << c.ints;
+        EXPECT_EQ(GlobalInfo::g_ReducedMotion, c.calm) << c.ints;
+    }
+}

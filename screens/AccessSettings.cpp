@@ -1,0 +1,57 @@
+#include "screens/AccessSettings.h"
+
+#include "platform/Manager.h"
+#include "save/GlobalInfo.h"
+#include "screens/ScreenEffects.h"
+#include "screens/Visibility.h"
+
+AccessSettings* AccessSettings::Instance() { return FindManager<AccessSettings>(); }
+
+const std::vector<Operation>* AccessSettings::Operations() const {
+    static const std::vector<Operation> ops{
+        MakeOperation("OnBtnAssistClick", &AccessSettings::OnBtnAssistClick),
+        MakeOperation("OnBtnTextSizeClick", &AccessSettings::OnBtnTextSizeClick),
+        MakeOperation("OnBtnReducedMotionClick", &AccessSettings::OnBtnReducedMotionClick),
+    };
+    return &ops;
+}
+
+namespace {
+void ShowSwitch(GameObject* button, bool on, const char* onText, const char* offText) {
+    if (!button) return;
+    if (button->sprite) button->sprite->picture = on ? "ui/button_green" : "ui/button_blue";
+    vis::SetText(button->child(0), on ? onText : offText);
+}
+
+void Flip(bool& value, enumPlayerPrefsData key) {
+    screens::Sound(EnumSounds::BUTTON);
+    value = !value;
+    screens::SaveValue(key);
+}
+} // namespace
+
+void AccessSettings::Start() { ShowSwitches(); }
+
+void AccessSettings::ShowSwitches() {
+    ShowSwitch(m_BtnAssist, GlobalInfo::g_AssistMode, "On", "Off");
+    ShowSwitch(m_BtnTextSize, GlobalInfo::g_LargeText, "Large", "Normal");
+    ShowSwitch(m_BtnReducedMotion, GlobalInfo::g_ReducedMotion, "On", "Off");
+}
+
+void AccessSettings::OnBtnAssistClick(bool isToggle) {
+    if (!isToggle) return;
+    Flip(GlobalInfo::g_AssistMode, enumPlayerPrefsData::AssistMode);
+    ShowSwitches();
+}
+
+void AccessSettings::OnBtnTextSizeClick(bool isToggle) {
+    if (!isToggle) return;
+    Flip(GlobalInfo::g_LargeText, enumPlayerPrefsData::TextSize);
+    ShowSwitches();
+}
+
+void AccessSettings::OnBtnReducedMotionClick(bool isToggle) {
+    if (!isToggle) return;
+    Flip(GlobalInfo::g_ReducedMotion, enumPlayerPrefsData::ReducedMotion);
+    ShowSwitches();
+}
