@@ -6,7 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/install_packages.sh"
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
           libsdl2-mixer-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-          dpkg-dev file desktop-file-utils appstream groff-base clang-14 libclang-rt-14-dev)
+          dpkg-dev file desktop-file-utils appstream groff-base clang-14 libclang-rt-14-dev
+          gettext)
 install_packages "${packages[@]}"
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -20,7 +20,7 @@ sudo=""
 sources=(libsdl2=2.26.5+dfsg-1 libsdl2-image=2.6.3+dfsg-1 libsdl2-ttf=2.20.1+dfsg-2
          libsdl2-mixer=2.6.2+dfsg-2 freetype)
 
-packages=(emscripten dpkg-dev cmake ninja-build nlohmann-json3-dev googletest chromium)
+packages=(emscripten dpkg-dev cmake ninja-build nlohmann-json3-dev googletest chromium gettext)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 install_packages "${packages[@]}"
