@@ -2,6 +2,7 @@
 
 #include "app/PlayStyle.h"
 #include "platform/Numbers.h"
+#include "platform/Texts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -76,23 +77,24 @@ const CommandLineOption* FindOption(const std::string& name) {
 
 const std::vector<CommandLineOption>& CommandLineOptions() {
     static const std::vector<CommandLineOption> options{
-        {"headless", nullptr, "run the script without a window or audio device",
+        {"headless", nullptr, texts::TrLater("run the script without a window or audio device"),
          [](CommandLine& c, const std::string&, std::string&) { return c.headless = true; }},
-        {"script", "FILE", "run the runner script FILE (- for standard input)",
+        {"script", "FILE", texts::TrLater("run the runner script FILE (- for standard input)"),
          [](CommandLine& c, const std::string& v, std::string& p) { return Text(c.script, v, p); }},
-        {"save-dir", "DIR", "keep the stored settings in DIR (created when missing)",
+        {"save-dir", "DIR", texts::TrLater("keep the stored settings in DIR (created when missing)"),
          [](CommandLine& c, const std::string& v, std::string& p) { return Text(c.saveDir, v, p); }},
-        {"content", "DIR", "read the game's content from DIR",
+        {"content", "DIR", texts::TrLater("read the game's content from DIR"),
          [](CommandLine& c, const std::string& v, std::string& p) { return Text(c.contentDir, v, p); }},
-        {"seed", "N", "seed the random source with N", Seed},
-        {"screen", "WxH", "the screen size in pixels (default 1280x720)", Screen},
-        {"timings", nullptr, "tell the start-up phases, frame costs and peak memory on standard error",
+        {"seed", "N", texts::TrLater("seed the random source with N"), Seed},
+        {"screen", "WxH", texts::TrLater("the screen size in pixels (default 1280x720)"), Screen},
+        {"timings", nullptr,
+         texts::TrLater("tell the start-up phases, frame costs and peak memory on standard error"),
          [](CommandLine& c, const std::string&, std::string&) { return c.timings = true; }},
-        {"autoplay", nullptr, "let the autoplay bot play every level that is started",
+        {"autoplay", nullptr, texts::TrLater("let the autoplay bot play every level that is started"),
          [](CommandLine& c, const std::string&, std::string&) { return c.autoplay = true; }},
-        {"reaction", "SECONDS", "the autoplay bot's seconds per tap (default 1)", Reaction},
-        {"style", "NAME", "the autoplay bot's play style (default bot)", Style},
-        {"language", "CODE", "the language of the game's own texts (default en)", Language},
+        {"reaction", "SECONDS", texts::TrLater("the autoplay bot's seconds per tap (default 1)"), Reaction},
+        {"style", "NAME", texts::TrLater("the autoplay bot's play style (default bot)"), Style},
+        {"language", "CODE", texts::TrLater("the language of the game's own texts (default en)"), Language},
     };
     return options;
 }
@@ -140,9 +142,11 @@ bool LanguageAvailable(const std::string& language) {
 
 std::string HelpText(const std::string& defaultContent) {
     std::string text =
-        "Usage: shortorder [OPTION]...\n"
-        "Play Short Order, a restaurant time-management game, in a window; with --script, drive\n"
-        "the game from a script of runner commands (in the window, or without one with --headless).\n\n";
+        texts::Tr(
+            "Usage: shortorder [OPTION]...\n"
+            "Play Short Order, a restaurant time-management game, in a window; with --script, drive\n"
+            "the game from a script of runner commands (in the window, or without one with --headless).\n") +
+        "\n";
     auto row = [&text](const std::string& left, const std::string& help) {
         std::string l = "  " + left;
         if (l.size() < 24)
@@ -153,17 +157,19 @@ std::string HelpText(const std::string& defaultContent) {
     };
     for (const CommandLineOption& o : CommandLineOptions()) {
         std::string left = std::string("--") + o.name + (o.valueName ? std::string(" ") + o.valueName : "");
-        std::string help = o.help;
+        std::string help = texts::Tr(o.help);
         if (std::strcmp(o.name, "content") == 0 && !defaultContent.empty())
-            help += " (default: " + defaultContent + ")";
+            help += " " + texts::Tr("(default: {folder})", {{"folder", defaultContent}});
         row(left, help);
     }
-    row("--help", "display this help and exit");
-    row("--version", "output version information and exit");
-    text += "\nIn the window, F11 or Alt+Enter switches full screen; Escape goes back.\n"
-            "Exit status: 0 when all went well (or every check of the script passed), 1 when the game\n"
-            "could not start or a check failed, 2 for a bad command line or a script command that\n"
-            "could not run.\n";
+    row("--help", texts::Tr("display this help and exit"));
+    row("--version", texts::Tr("output version information and exit"));
+    text +=
+        "\n" +
+        texts::Tr("In the window, F11 or Alt+Enter switches full screen; Escape goes back.\n"
+                  "Exit status: 0 when all went well (or every check of the script passed), 1 when the game\n"
+                  "could not start or a check failed, 2 for a bad command line or a script command that\n"
+                  "could not run.\n");
     return text;
 }
 

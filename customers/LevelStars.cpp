@@ -1,6 +1,7 @@
 #include "customers/LevelStars.h"
 
 #include "platform/Engine.h"
+#include "platform/Texts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,15 +16,16 @@ int Rate(const LevelPlay& play) {
 }
 
 std::string Summary(const LevelPlay& play) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%d served \xC2\xB7 %d while patient \xC2\xB7 %d walked out",
-                  play.served, play.servedPatient, play.walkedOut);
-    std::string s = text;
+    std::string s =
+        texts::Tr("{served} served \xC2\xB7 {patient} while patient \xC2\xB7 {out} walked out",
+                  {{"served", play.served}, {"patient", play.servedPatient}, {"out", play.walkedOut}});
     if (play.timeLimit > 0) {
         const int left = std::max(0, static_cast<int>(play.timeLimit - play.timeUsed));
+        char time[32];
+        std::snprintf(time, sizeof time, "%d:%02d", left / 60, left % 60);
         // The time to spare gets a line of its own: the whole would not fit one line of the panel.
-        std::snprintf(text, sizeof text, "\n%d:%02d to spare", left / 60, left % 60);
-        s += text;
+        // TRANSLATORS: {time} is minutes:seconds, e.g. 0:45.
+        s += "\n" + texts::Tr("{time} to spare", {{"time", std::string(time)}});
     }
     return s;
 }

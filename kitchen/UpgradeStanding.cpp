@@ -1,51 +1,53 @@
 #include "kitchen/UpgradeStanding.h"
 
+#include "platform/Texts.h"
+
 namespace upgrade_standing {
 
 std::string NameOf(const Cooker& cooker) {
     switch (cooker.m_EnumIngredient) {
     case EnumIngredients::DONUT:
-        return "Donut fryer";
+        return texts::Tr("Donut fryer");
     case EnumIngredients::WAFER:
-        return "Waffle iron";
+        return texts::Tr("Waffle iron");
     case EnumIngredients::MEAT:
-        return "Grill";
+        return texts::Tr("Grill");
     case EnumIngredients::CHOCLATE_FLAVOUR:
-        return "Chocolate machine";
+        return texts::Tr("Chocolate machine");
     case EnumIngredients::VANILA_FLAVOUR:
-        return "Vanilla machine";
+        return texts::Tr("Vanilla machine");
     case EnumIngredients::STRAWBERRY_FLAVOUR:
-        return "Strawberry machine";
+        return texts::Tr("Strawberry machine");
     case EnumIngredients::PATTY:
-        return "Patty grill";
+        return texts::Tr("Patty grill");
     case EnumIngredients::FRIES:
-        return "Fryer";
+        return texts::Tr("Fryer");
     default:
-        return "Station";
+        return texts::Tr("Station");
     }
 }
 
 std::string NameOf(const FoodContainer& dish) {
     switch (dish.m_FoodItem.m_Name) {
     case EnumFoodItems::DONUT:
-        return "Donut plate";
+        return texts::Tr("Donut plate");
     case EnumFoodItems::WAFER:
-        return "Waffle plate";
+        return texts::Tr("Waffle plate");
     case EnumFoodItems::STEAK:
-        return "Steak plate";
+        return texts::Tr("Steak plate");
     case EnumFoodItems::CONE_ICECREAM:
-        return "Cone stand";
+        return texts::Tr("Cone stand");
     case EnumFoodItems::SCOOP_ICECREAM:
-        return "Cup tray";
+        return texts::Tr("Cup tray");
     case EnumFoodItems::BURGER:
-        return "Burger plate";
+        return texts::Tr("Burger plate");
     case EnumFoodItems::FRIES:
-        return "Fries tray";
+        return texts::Tr("Fries tray");
     default:
-        return "Dish";
+        return texts::Tr("Dish");
     }
 }
 
-std::string NameOf(const DrinkMachine&) { return "Drink machine"; }
+std::string NameOf(const DrinkMachine&) { return texts::Tr("Drink machine"); }
 
 } // namespace upgrade_standing

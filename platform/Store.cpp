@@ -1,5 +1,7 @@
 #include "platform/Store.h"
 
+#include "platform/Texts.h"
+
 #include "platform/DurableFile.h"
 #include "platform/Events.h"
 
@@ -41,7 +43,7 @@ void Store::Load(SaveFolderUse use) {
         loadProblem_ = "stored settings " + path_ +
                        " are in use by another copy of the game that is running; this copy plays on "
                        "but does not save progress";
-        notice_ = "The game is already running: this copy will not save progress.";
+        notice_ = texts::TrLater("The game is already running: this copy will not save progress.");
         Log::Error(loadProblem_);
         return;
     }
@@ -52,7 +54,7 @@ void Store::Load(SaveFolderUse use) {
         readOnly_ = true;
         loadProblem_ = "stored settings " + path_ + " cannot be read (" + error +
                        "); the game plays on but cannot save progress, and the file is left as it is";
-        notice_ = "Saved progress cannot be read: progress will not be saved this time.";
+        notice_ = texts::TrLater("Saved progress cannot be read: progress will not be saved this time.");
         Log::Error(loadProblem_);
         return;
     case durable::ReadOutcome::Read:
@@ -68,7 +70,8 @@ void Store::Load(SaveFolderUse use) {
                        Entries(values_.size()) +
                        " this version knows; the game plays on but cannot save progress, and the file is "
                        "left as it is";
-        notice_ = "Saved progress is from a newer version of the game: progress will not be saved this time.";
+        notice_ = texts::TrLater(
+            "Saved progress is from a newer version of the game: progress will not be saved this time.");
         Log::Error(loadProblem_);
         return;
     }
@@ -90,10 +93,10 @@ void Store::Load(SaveFolderUse use) {
                                             "); the game plays on but cannot save progress, and the file is "
                                             "left as it is"
                                       : "a copy is kept as " + setAside_);
-    notice_ =
-        setAside_.empty()
-            ? "Saved progress is damaged and no copy could be kept: progress will not be saved this time."
-            : "Saved progress was damaged: everything that could be read is kept.";
+    notice_ = setAside_.empty()
+                  ? texts::TrLater("Saved progress is damaged and no copy could be kept: progress will not "
+                                   "be saved this time.")
+                  : texts::TrLater("Saved progress was damaged: everything that could be read is kept.");
     Log::Error(loadProblem_);
 }
 
@@ -191,8 +194,11 @@ bool Store::Flush() {
 
 std::string Store::TakeNotice() {
     if (!path_.empty() && !readOnly_) Report();
-    std::string notice;
-    notice.swap(notice_);
+    // Told in the language in use when it is shown: a problem of the start-up load is found before
+    // the stored language is known.
+    std::string notice =
+        notice_.empty() ? std::string() : texts::Tr(notice_.c_str(), {{"reason", noticeReason_}});
+    notice_.clear();
     return notice;
 }
 
@@ -218,5 +224,8 @@ void Store::Failed(const std::string& error) {
 
 void Store::Tell(const std::string& error) {
     Log::Error("stored settings not saved: " + error);
-    notice_ = "Progress could not be saved (" + Reason(error) + "): the game tries again at the next save.";
+    // TRANSLATORS: {reason} is the system's own words (e.g. "No space left on device").
+    notice_ =
+        texts::TrLater("Progress could not be saved ({reason}): the game tries again at the next save.");
+    noticeReason_ = Reason(error);
 }

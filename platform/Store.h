@@ -75,7 +75,8 @@ private:
     std::string path_;
     std::string setAside_;
     std::string loadProblem_;
-    std::string notice_; // for the player, not yet taken
+    std::string notice_;       // for the player, not yet taken: an English text with {reason}
+    std::string noticeReason_; // what fills {reason}
     bool readOnly_ = false;
     bool failing_ = false;                       // the latest save failed (and said so)
     bool fullSaid_ = false;                      // a value was refused for the file's size (and said so)

@@ -2,6 +2,7 @@
 
 #include "platform/Calendar.h"
 #include "platform/Engine.h"
+#include "platform/Texts.h"
 #include "screens/ScreenEffects.h"
 #include "screens/UIManager.h"
 #include "screens/Visibility.h"
@@ -14,10 +15,10 @@ bool Due(int lastDay, int today) { return today > 0 && today > lastDay; }
 
 std::string WaitText(int seconds) {
     const int minutes = (std::max(seconds, 0) + 59) / 60; // a part of a minute counts as one
-    if (seconds < 60) return "less than a minute";
+    if (seconds < 60) return texts::Tr("less than a minute");
     const int h = minutes / 60, m = minutes % 60;
-    if (h == 0) return std::to_string(m) + " min";
-    return std::to_string(h) + " h " + std::to_string(m) + " min";
+    if (h == 0) return texts::Tr("{m} min", {{"m", m}});
+    return texts::Tr("{h} h {m} min", {{"h", h}, {"m", m}});
 }
 
 void Open(GameObject* panel) {
@@ -32,12 +33,14 @@ void Open(GameObject* panel) {
         if (UIManager* ui = UIManager::Instance()) ui->SetDiamonds(kDiamonds); // saves both
         if (SoundsManager* s = SoundsManager::Instance())
             s->PlaySound(EnumSounds::DIAMOND, s->m_SoundSourceGamplayClick);
-        message = "Today's gift: " + std::to_string(kDiamonds) + " diamonds!";
+        message = texts::TrN("Today's gift: {n} diamond!", "Today's gift: {n} diamonds!", kDiamonds);
     } else {
-        message = "Today's gift is collected.";
+        message = texts::Tr("Today's gift is collected.");
     }
-    message += "\nNext gift in " + WaitText(calendar.SecondsToNextDay()) + ".";
-    message += "\nOr watch a video for 10 diamonds.";
+    // TRANSLATORS: {wait} is "less than a minute", "{m} min" or "{h} h {m} min".
+    message += "\n" + texts::Tr("Next gift in {wait}.", {{"wait", WaitText(calendar.SecondsToNextDay())}});
+    message +=
+        "\n" + texts::TrN("Or watch a video for {n} diamond.", "Or watch a video for {n} diamonds.", 10);
     vis::SetText(panel ? panel->Find("Body/Message") : nullptr, message);
 }
 

@@ -1,13 +1,12 @@
 #include "screens/LevelTexts.h"
 
+#include "platform/Texts.h"
 #include "screens/ScreenEffects.h"
 
-namespace level_texts {
-namespace {
-std::string Customers(int n) { return std::to_string(n) + (n == 1 ? " customer" : " customers"); }
-const char* kDot = " \xC2\xB7 ";
-} // namespace
+using texts::Tr;
+using texts::TrN;
 
+namespace level_texts {
 int WalkOutsAllowed(const Level& level) {
     if (level.m_LevelTask != enumLevelTask::DontMissCustomer || level.m_NumberOfCustomersCanBeMissed <= 0)
         return -1;
@@ -17,50 +16,72 @@ int WalkOutsAllowed(const Level& level) {
 
 std::string WalkOutRule(const Level& level) {
     const int allowed = WalkOutsAllowed(level);
-    if (allowed < 0) return "Customers who leave cost stars";
-    if (allowed == 0) return "Don't let a customer leave!";
-    return "At most " + Customers(allowed) + " may leave";
+    if (allowed < 0) return Tr("Customers who leave cost stars");
+    if (allowed == 0) return Tr("Don't let a customer leave!");
+    return TrN("At most {n} customer may leave", "At most {n} customers may leave", allowed);
 }
 
 std::string Goal(const Level& level) {
-    std::string goal = "Serve " + std::to_string(level.m_CustomersToServed);
+    const int serve = level.m_CustomersToServed;
     switch (level.m_LevelTask) {
     case enumLevelTask::CompleteInTime:
-        return goal + " in " + screens::MinutesSeconds(level.m_TimeToCompleteLevel);
+        // TRANSLATORS: {time} is minutes:seconds, e.g. 02:30.
+        return Tr("Serve {serve} in {time}",
+                  {{"serve", serve}, {"time", screens::MinutesSeconds(level.m_TimeToCompleteLevel)}});
     case enumLevelTask::CompleteInCustomers:
-        return goal + " of " + std::to_string(level.m_TotalNumberofCustomersToCome);
+        return Tr("Serve {serve} of {come}",
+                  {{"serve", serve}, {"come", level.m_TotalNumberofCustomersToCome}});
     case enumLevelTask::DontMissCustomer: {
         const int allowed = WalkOutsAllowed(level);
-        if (allowed == 0) return goal + kDot + "none may leave";
-        if (allowed > 0) return goal + kDot + "at most " + std::to_string(allowed) + " may leave";
-        return goal;
+        if (allowed == 0) return Tr("Serve {serve} \xC2\xB7 none may leave", {{"serve", serve}});
+        if (allowed > 0)
+            return TrN("Serve {serve} \xC2\xB7 at most {n} may leave",
+                       "Serve {serve} \xC2\xB7 at most {n} may leave", allowed, {{"serve", serve}});
+        return Tr("Serve {serve}", {{"serve", serve}});
     }
     case enumLevelTask::DontBurn:
         break;
     }
-    return goal + " customers";
+    return TrN("Serve {n} customer", "Serve {n} customers", serve);
 }
 
 std::string FailureReason(EnumDialogueBoxes why, const Level& level, int served, int walkedOut) {
-    const std::string got =
-        std::to_string(served) + " of " + std::to_string(level.m_CustomersToServed) + " served";
+    const int goal = level.m_CustomersToServed;
     switch (why) {
     case EnumDialogueBoxes::OutOfTime:
-        if (level.m_TimeToCompleteLevel <= 0) return "Time ran out with " + got + ".";
-        return "The " + screens::MinutesSeconds(level.m_TimeToCompleteLevel) + " ran out with " + got + ".";
+        if (level.m_TimeToCompleteLevel <= 0)
+            return Tr("Time ran out with {served} of {goal} served.", {{"served", served}, {"goal", goal}});
+        // TRANSLATORS: {time} is the level's time limit as minutes:seconds, e.g. 02:30.
+        return Tr("The {time} ran out with {served} of {goal} served.",
+                  {{"time", screens::MinutesSeconds(level.m_TimeToCompleteLevel)},
+                   {"served", served},
+                   {"goal", goal}});
     case EnumDialogueBoxes::OutOfCustomer:
-        return "All " + Customers(level.m_TotalNumberofCustomersToCome) + " have come: " + got + ".";
+        return TrN("All {n} customer has come: {served} of {goal} served.",
+                   "All {n} customers have come: {served} of {goal} served.",
+                   level.m_TotalNumberofCustomersToCome, {{"served", served}, {"goal", goal}});
     case EnumDialogueBoxes::CustomerMissed: {
         // Paid second chances leave the count as it was, so a later walk-out goes further over.
         const int allowed = WalkOutsAllowed(level), over = walkedOut - allowed;
-        std::string walked = Customers(walkedOut) + " walked out";
-        if (allowed < 0) return walked + ": " + got + ".";
-        if (over == 1) return walked + ", one more than allowed: " + got + ".";
-        if (over > 1) return walked + ", " + std::to_string(over) + " more than allowed: " + got + ".";
-        return walked + ", " + std::to_string(allowed) + " may leave: " + got + ".";
+        if (allowed < 0)
+            return TrN("{n} customer walked out: {served} of {goal} served.",
+                       "{n} customers walked out: {served} of {goal} served.", walkedOut,
+                       {{"served", served}, {"goal", goal}});
+        if (over == 1)
+            return TrN("{n} customer walked out, one more than allowed: {served} of {goal} served.",
+                       "{n} customers walked out, one more than allowed: {served} of {goal} served.",
+                       walkedOut, {{"served", served}, {"goal", goal}});
+        if (over > 1)
+            // TRANSLATORS: {over} is always 2 or more.
+            return TrN("{n} customer walked out, {over} more than allowed: {served} of {goal} served.",
+                       "{n} customers walked out, {over} more than allowed: {served} of {goal} served.",
+                       walkedOut, {{"over", over}, {"served", served}, {"goal", goal}});
+        return TrN("{n} customer walked out, {allowed} may leave: {served} of {goal} served.",
+                   "{n} customers walked out, {allowed} may leave: {served} of {goal} served.", walkedOut,
+                   {{"allowed", allowed}, {"served", served}, {"goal", goal}});
     }
     default:
-        return got + ".";
+        return Tr("{served} of {goal} served.", {{"served", served}, {"goal", goal}});
     }
 }
 } // namespace level_texts

@@ -2,6 +2,7 @@
 #include "screens/UIManager.h"
 
 #include "kitchen/ResturantManager.h"
+#include "platform/Texts.h"
 #include "save/GlobalInfo.h"
 #include "screens/Dimmed.h"
 #include "screens/Notice.h"
@@ -37,7 +38,7 @@ void ShowStanding(UpgradeUI& row, const Upgrades& offer, const UpgradeStanding& 
     if (!content) return;
     SetText(content->Find("Name"), standing.name);
     SetText(content->Find("Owned"),
-            "Owned: " + std::to_string(standing.owned) + " of " + std::to_string(standing.total));
+            texts::Tr("Owned: {owned} of {total}", {{"owned", standing.owned}, {"total", standing.total}}));
     const bool forSale = !standing.BoughtOut();
     Show(row.Price, forSale);
     Show(content->Find("Diamond"), forSale);

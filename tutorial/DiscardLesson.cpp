@@ -3,6 +3,7 @@
 #include "customers/CustomersManager.h"
 #include "kitchen/ClickOnSprite.h"
 #include "kitchen/Restaurant.h"
+#include "platform/Texts.h"
 
 namespace discard_lesson {
 namespace {
@@ -49,21 +50,6 @@ bool Unwanted(const FoodItem& dish) {
     return anybody;
 }
 
-const char* StationName(EnumIngredients kind) {
-    switch (kind) {
-    case EnumIngredients::DONUT:
-    case EnumIngredients::FRIES:
-        return "fryer";
-    case EnumIngredients::WAFER:
-        return "waffle iron";
-    case EnumIngredients::MEAT:
-    case EnumIngredients::PATTY:
-        return "grill";
-    default:
-        return "machine";
-    }
-}
-
 bool Melts(EnumIngredients kind) {
     return kind == EnumIngredients::VANILA_FLAVOUR || kind == EnumIngredients::CHOCLATE_FLAVOUR ||
            kind == EnumIngredients::STRAWBERRY_FLAVOUR;
@@ -94,8 +80,19 @@ GameObject* Target(Restaurant& r, enumInputTypes& type, EnumIngredients& kind) {
 
 std::string Caption(enumInputTypes type, EnumIngredients kind) {
     if (type == enumInputTypes::FoodContainersReady)
-        return "Nobody ordered this! Double-tap the dish to throw it away.";
-    return std::string(Melts(kind) ? "Melted!" : "Burnt!") + " Double-tap the " + StationName(kind) +
-           " to throw it away.";
+        return texts::Tr("Nobody ordered this! Double-tap the dish to throw it away.");
+    if (Melts(kind)) return texts::Tr("Melted! Double-tap the machine to throw it away.");
+    switch (kind) {
+    case EnumIngredients::DONUT:
+    case EnumIngredients::FRIES:
+        return texts::Tr("Burnt! Double-tap the fryer to throw it away.");
+    case EnumIngredients::WAFER:
+        return texts::Tr("Burnt! Double-tap the waffle iron to throw it away.");
+    case EnumIngredients::MEAT:
+    case EnumIngredients::PATTY:
+        return texts::Tr("Burnt! Double-tap the grill to throw it away.");
+    default:
+        return texts::Tr("Burnt! Double-tap the machine to throw it away.");
+    }
 }
 } // namespace discard_lesson

@@ -1,7 +1,11 @@
 #include "tutorial/Introductions.h"
 
+#include "platform/Texts.h"
+
 #include <algorithm>
 #include <utility>
+
+using texts::Tr;
 
 namespace introductions {
 std::vector<EnumIngredients> Offered(const Order& choices, const FoodItemsAndIngredients& excluded) {
@@ -44,99 +48,102 @@ std::vector<EnumIngredients> FirstOffered(const Order& choices, const std::vecto
 
 std::string Name(EnumIngredients kind) {
     using I = EnumIngredients;
+    // TRANSLATORS: what a new food, topping or drink is called in a tutorial caption ("New: {name}!").
     switch (kind) {
     case I::BUN:
-        return "buns";
+        return Tr("buns");
     case I::PATTY:
-        return "patties";
+        return Tr("patties");
     case I::SALAD:
-        return "lettuce";
+        return Tr("lettuce");
     case I::CHEEZ:
-        return "cheese";
+        return Tr("cheese");
     case I::FRIES:
-        return "fries";
+        return Tr("fries");
     case I::DRINK:
-        return "drinks";
+        return Tr("drinks");
     case I::MEAT:
-        return "steaks";
+        return Tr("steaks");
     case I::TOMATO:
-        return "tomato";
+        return Tr("tomato");
     case I::PARLSLEY:
-        return "parsley";
+        return Tr("parsley");
     case I::YELLOW_SAUSE:
-        return "yellow sauce";
+        return Tr("yellow sauce");
     case I::BLACK_SAUSE:
-        return "dark sauce";
+        return Tr("dark sauce");
     case I::DONUT:
-        return "donuts";
+        return Tr("donuts");
     case I::DONUT_CHOCLATE_TOP:
-        return "chocolate glaze";
+        return Tr("chocolate glaze");
     case I::DONUT_STRAWBERRY_TOP:
-        return "pink glaze";
+        return Tr("pink glaze");
     case I::WAFER:
-        return "waffles";
+        return Tr("waffles");
     case I::VANILA_FLAVOUR:
-        return "vanilla";
+        return Tr("vanilla");
     case I::CHOCLATE_FLAVOUR:
-        return "chocolate";
+        return Tr("chocolate");
     case I::STRAWBERRY_FLAVOUR:
-        return "strawberry";
+        return Tr("strawberry");
     case I::CHOCO_TOP:
-        return "chocolate sauce";
+        return Tr("chocolate sauce");
     case I::YELLOW_TOP:
-        return "caramel sauce";
+        return Tr("caramel sauce");
     case I::WAFER_STRAWBERRY_TOP:
-        return "strawberries";
+        return Tr("strawberries");
     case I::CONE_CANDY:
-        return "sprinkles";
+        return Tr("sprinkles");
     case I::SCOOP_CUP:
-        return "cups";
+        return Tr("cups");
     case I::DONUT_LEMON_TOP:
-        return "lemon glaze";
+        return Tr("lemon glaze");
     case I::WAFER_CREAM_TOP:
-        return "cream";
+        return Tr("cream");
     case I::WAFER_CAREMAL_TOP:
-        return "caramel";
+        return Tr("caramel");
     case I::NONE:
         break;
     }
-    return "food";
+    return Tr("food");
 }
 
 std::string Caption(EnumIngredients kind, enumInputTypes tappedAs) {
-    const std::string name = "New: " + Name(kind) + "! ";
+    const std::string name = Name(kind);
     switch (tappedAs) {
     case enumInputTypes::RawFood:
-        return name + "Tap here to start cooking when it is ordered.";
+        return Tr("New: {name}! Tap here to start cooking when it is ordered.", {{"name", name}});
     case enumInputTypes::Toppings:
-        return name + "Tap it to add it to a dish that takes it.";
+        return Tr("New: {name}! Tap it to add it to a dish that takes it.", {{"name", name}});
     case enumInputTypes::Drinks:
-        return name + "This machine fills them; tap a full one to serve.";
+        return Tr("New: {name}! This machine fills them; tap a full one to serve.", {{"name", name}});
     case enumInputTypes::Cookers:
-        return name + "This machine makes it; tap it when it is ready.";
+        return Tr("New: {name}! This machine makes it; tap it when it is ready.", {{"name", name}});
     default:
-        return name + "Look for it in the orders.";
+        return Tr("New: {name}! Look for it in the orders.", {{"name", name}});
     }
 }
 
 std::string StationCaption(EnumIngredients kind, enumInputTypes station) {
     using I = EnumIngredients;
-    if (station == enumInputTypes::Drinks) return "The cup is full! Tap the drink machine to serve it.";
+    if (station == enumInputTypes::Drinks) return Tr("The cup is full! Tap the drink machine to serve it.");
     switch (kind) {
     case I::DONUT:
-        return "Cooked! Tap the fryer to move the donut onto a plate.";
+        return Tr("Cooked! Tap the fryer to move the donut onto a plate.");
     case I::WAFER:
-        return "Cooked! Tap the waffle iron to take the cooked waffle.";
+        return Tr("Cooked! Tap the waffle iron to take the cooked waffle.");
     case I::MEAT:
-        return "Done! Tap the grill to move the steak onto a plate.";
+        return Tr("Done! Tap the grill to move the steak onto a plate.");
     case I::PATTY:
-        return "Cooked! Tap the grill to move the patty onto the bun.";
+        return Tr("Cooked! Tap the grill to move the patty onto the bun.");
     case I::VANILA_FLAVOUR:
+        return Tr("The vanilla cone is ready! Tap its machine to take it.");
     case I::CHOCLATE_FLAVOUR:
+        return Tr("The chocolate cone is ready! Tap its machine to take it.");
     case I::STRAWBERRY_FLAVOUR:
-        return "The " + Name(kind) + " cone is ready! Tap its machine to take it.";
+        return Tr("The strawberry cone is ready! Tap its machine to take it.");
     default:
-        return "Ready! Tap the machine to take its " + Name(kind) + ".";
+        return Tr("Ready! Tap the machine to take its {name}.", {{"name", Name(kind)}});
     }
 }
 } // namespace introductions

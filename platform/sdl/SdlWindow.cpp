@@ -1,5 +1,6 @@
 // The window, the off-screen screenshot and the per-user data folder.
 #include "platform/SimulatedAds.h"
+#include "platform/Texts.h"
 #include "platform/View.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -249,8 +250,8 @@ struct AdOverlay {
         int left = static_cast<int>(std::ceil(ads.SecondsLeft()));
         countdown->text->text =
             ads.RewardEarned() || left <= 0
-                ? "Reward earned! Close the video to collect it."
-                : "Your reward in " + std::to_string(left) + " s  -  closing now earns nothing";
+                ? texts::Tr("Reward earned! Close the video to collect it.")
+                : texts::Tr("Your reward in {seconds} s  -  closing now earns nothing", {{"seconds", left}});
     }
 
     bool HitsClose(float x, float y) const { return RectangleContainsScreenPoint(close, x, y); }
