@@ -258,6 +258,14 @@ struct ScriptRunner::Command {
         r.app_.engine().DeliverTap({x, y});
         return true;
     }
+    static bool Key(ScriptRunner& r, const Tokens& t, int, std::string&) {
+        r.app_.engine().PressButton({PressDevice::Keyboard, t[1]});
+        return true;
+    }
+    static bool Pad(ScriptRunner& r, const Tokens& t, int, std::string&) {
+        r.app_.engine().PressButton({PressDevice::Pad, t[1]});
+        return true;
+    }
     static bool Locate(ScriptRunner& r, const Tokens& t, int, std::string& error) {
         float x, y;
         if (!r.Locate(t[1], x, y, error)) return false;
@@ -345,6 +353,9 @@ const ScriptRunner::Command* ScriptRunner::Command::Named(const std::string& nam
         {"tap-at", 2, 2, "usage: tap-at X Y (pixels from the top-left)", TapAt},
         {"tap-object", 1, 1, "usage: tap-object PATH", TapObject},
         {"locate", 1, 1, "usage: locate PATH", Locate},
+        {"key", 1, 1, "usage: key NAME (a key's name: Up, Return, Space, W, 1, Escape, F1)", Key},
+        {"pad", 1, 1, "usage: pad BUTTON (a, b, start, dpup, ..., or the stick: leftx- leftx+ lefty- lefty+)",
+         Pad},
         {"call", 1, 3, "usage: call Manager.Operation [ARG] [STRING]", Call},
         {"get", 1, 1, "usage: get PATH", Get},
         {"set", 2, 2, "usage: set PATH VALUE", Set},

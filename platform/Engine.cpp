@@ -190,7 +190,12 @@ bool Engine::DeliverTo(GameObject* hit, ScreenTap tap) {
     return true;
 }
 
+void Engine::PressButton(const ButtonPress& press) {
+    if (onButtonPress) onButtonPress(press);
+}
+
 void Engine::PointerDown(ScreenTap at) {
+    ++pointerUses_;
     GameObject* hit = Hit(at);
     dragging_.reset();
     if (hit && hit->isUI && hit->slider) {
@@ -210,12 +215,23 @@ void Engine::PointerMove(ScreenTap at) {
     LocalRect r = RectOf(dragging);
     float t = r.x1 > r.x0 ? Clamp01((local.x - r.x0) / (r.x1 - r.x0)) : 0;
     Slider& s = *dragging->slider;
-    float v = s.minValue + t * (s.maxValue - s.minValue);
+    SetSliderValue(dragging, s.minValue + t * (s.maxValue - s.minValue));
+}
+
+void Engine::NudgeSlider(GameObject* slider, float fraction) {
+    if (!slider || !slider->slider) return;
+    const Slider& s = *slider->slider;
+    const float lo = std::min(s.minValue, s.maxValue), hi = std::max(s.minValue, s.maxValue);
+    SetSliderValue(slider, std::clamp(s.value + fraction * (s.maxValue - s.minValue), lo, hi));
+}
+
+void Engine::SetSliderValue(GameObject* slider, float v) {
+    Slider& s = *slider->slider;
     if (v == s.value) return;
     s.value = v;
     std::string error;
     for (const auto& b : s.onValueChanged)
-        if (!CallBinding(*scene_, b, error)) Log::Error("slider " + dragging->name + ": " + error);
+        if (!CallBinding(*scene_, b, error)) Log::Error("slider " + slider->name + ": " + error);
 }
 
 void Engine::PointerUp(ScreenTap at) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/Audio.h"
+#include "platform/ButtonPress.h"
 #include "platform/Events.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -83,6 +84,19 @@ public:
     void PointerDown(ScreenTap at);
     void PointerMove(ScreenTap at);
     void PointerUp(ScreenTap at);
+    // The pointer moved without pressing (a mouse hovering): pointer use, as a press is.
+    void PointerHover() { ++pointerUses_; }
+    // How many times the pointer was pressed or moved: what reads it sees the pointer taken up.
+    uint64_t pointerUses() const { return pointerUses_; }
+
+    // A key or pad press, handed at once to onButtonPress (the game's navigation), between frames
+    // as taps are. The game's answer may tap through the hit test (DeliverTap).
+    void PressButton(const ButtonPress& press);
+    std::function<void(const ButtonPress&)> onButtonPress;
+    // Moves a slider by a fraction of its range (a key or pad step), as a drag would.
+    void NudgeSlider(GameObject* slider, float fraction);
+    // Shakes the player's gamepad (strength 0..1 for seconds); set by a binding with pads.
+    std::function<void(float strength, float seconds)> rumble;
 
     // Application control.
     void RequestReload() { reloadRequested_ = true; }
@@ -114,6 +128,7 @@ private:
     std::unique_ptr<Scene> scene_;
     SceneBuilder builder_;
     bool DeliverTo(GameObject* hit, ScreenTap at);
+    void SetSliderValue(GameObject* slider, float value);
     GameObject* Hit(ScreenTap at) const;
     struct PendingTap {
         ObjectHandle target;
@@ -122,6 +137,7 @@ private:
     std::vector<PendingTap> taps_;
     std::vector<PendingTap> delivering_; // the taps being delivered this frame
     ObjectHandle pressed_;               // what the pointer went down on (not a slider)
+    uint64_t pointerUses_ = 0;
     bool reloadRequested_ = false;
     bool quitRequested_ = false;
     ObjectHandle dragging_;
