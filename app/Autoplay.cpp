@@ -215,7 +215,14 @@ bool Waiting(const Customer& c) {
 void Autoplay::Tap(ClickOnSprite* sprite, const std::string& what) {
     ++taps_;
     lastAction_ = what;
-    sprite->OnTap();
+    TapNow(*sprite);
+}
+
+void Autoplay::TapNow(ClickOnSprite& sprite) {
+    if (tapper)
+        tapper(sprite);
+    else
+        sprite.OnTap();
 }
 
 void Autoplay::AfterFrame(Engine& engine) {
@@ -227,7 +234,7 @@ void Autoplay::AfterFrame(Engine& engine) {
         secondTap_.reset();
         if (again && Visible(*again)) {
             ++taps_;
-            again->OnTap();
+            TapNow(*again);
         }
     }
     if (nextDecision_ < 0) nextDecision_ = now + reaction_;

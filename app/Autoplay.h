@@ -10,6 +10,7 @@
 #include "kitchen/KitchenEnums.h"
 #include "platform/Handle.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,10 +33,14 @@ public:
     int taps() const { return taps_; }
     // What the last decision did, for watching the bot (e.g. "raw DONUT", "serve DonutDish1").
     const std::string& lastAction() const { return lastAction_; }
+    // How a tap is made; without it the sprite's tap procedure runs at once. (A player with keys or
+    // a pad moves the focus onto the sprite and activates it.)
+    std::function<void(ClickOnSprite& sprite)> tapper;
 
 private:
     bool Decide(Engine& engine);
     void Tap(ClickOnSprite* sprite, const std::string& what);
+    void TapNow(ClickOnSprite& sprite);
 
     float reaction_;
     std::unique_ptr<PlayStyle> style_;

@@ -4,6 +4,7 @@
 #include "platform/headless/ScriptedAds.h"
 #include "save/GlobalInfo.h"
 #include "save/PlayerPrefsManager.h"
+#include "screens/FocusManager.h"
 
 GameApp::GameApp(GameOptions options) : options_(std::move(options)) { RegisterGameComponents(registry_); }
 
@@ -49,6 +50,10 @@ bool GameApp::Boot(std::string& error) {
     e.ads = ads_.get();
     e.display = display ? display : &rememberedDisplay_;
     e.calendar = calendar;
+    // Keys and pad buttons move the focus and tap through it.
+    e.onButtonPress = [](const ButtonPress& press) {
+        if (FocusManager* focus = FocusManager::Instance()) focus->OnPress(press);
+    };
     return e.LoadFirstScene(
         [this](Scene& scene, std::string& err) {
             return content_.Build(scene, registry_, err, SceneContent::Scope::WholeGame);

@@ -13,6 +13,7 @@
 #include "screens/AccessSettings.h"
 #include "screens/CameraManager.h"
 #include "screens/DisplayManager.h"
+#include "screens/FocusManager.h"
 #include "screens/HudLayout.h"
 #include "screens/LevelStarsView.h"
 #include "screens/SpinAnimation.h"
@@ -38,6 +39,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.AddManager<AccessSettings>();
     registry.AddManager<HudLayout>();
     registry.AddManager<TurnPrompt>();
+    registry.AddManager<FocusManager>();
     registry.AddManager<TutorialManager>();
     registry.AddManager<MyAdsManager>();
     registry.Add<Customer>();

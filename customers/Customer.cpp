@@ -5,6 +5,7 @@
 #include "customers/LevelsManager.h"
 #include "platform/Engine.h"
 #include "platform/Tween.h"
+#include "screens/FocusManager.h"
 #include "screens/UIManager.h"
 #include "screens/Visibility.h"
 
@@ -185,6 +186,7 @@ void Customer::CustomerBehaviour() {
             CustomerDone();
             m_OrderCartObj->SetActive(false);
             PlayCustomerSound(EnumSounds::WALK_OUT);
+            FocusManager::Rumble(0.8f, 0.4f);
             InvokeLater(
                 this, [this] { SetWalkBackState(); }, 2.0f);
             if (LevelsManager* lm = LevelsManager::Instance()) lm->CustomersMissed();

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
+#include "screens/FocusManager.h"
 #include "screens/UIManager.h"
 #include "tutorial/TutorialManager.h"
 
@@ -26,6 +27,7 @@ void ClickOnSprite::Shake() {
         .SetEase(Ease::OutElastic);
     if (SoundsManager* s = SoundsManager::Instance())
         s->PlaySound(EnumSounds::REFUSED, s->m_SoundSourceGamplayClick);
+    FocusManager::Rumble(0.35f, 0.15f);
 }
 
 void ClickOnSprite::OnTap() {

@@ -3,6 +3,7 @@
 #include "platform/Texts.h"
 #include "platform/View.h"
 #include "platform/sdl/Painter.h"
+#include "platform/sdl/SdlPads.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL_image.h>
@@ -295,6 +296,7 @@ public:
             return false;
         }
         videoStarted_ = true;
+        pads_.Start();
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width > 0 ? width : 1280, height > 0 ? height : 720,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
@@ -341,8 +343,11 @@ public:
             return;
         }
         UpdateSize(engine);
+        if (!engine.rumble)
+            engine.rumble = [this](float strength, float seconds) { pads_.Rumble(strength, seconds); };
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (pads_.Handle(e, engine)) continue;
             switch (e.type) {
             case SDL_QUIT:
                 call(events.onClose);
@@ -368,10 +373,13 @@ public:
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                     call(events.onBack);
                 else if (IsFullScreenKey(e.key.keysym))
                     SetFullScreen(!FullScreen());
+                else if (const char* name = SDL_GetKeyName(e.key.keysym.sym); name && *name)
+                    // Every other key goes to the game by name (Escape is its back key by default).
+                    engine.PressButton({PressDevice::Keyboard, name});
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -384,6 +392,8 @@ public:
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
                     engine.PointerMove(FromWindow(e.motion.x, e.motion.y));
+                else if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    engine.PointerHover();
                 break;
             // One finger at a time drives the pointer; other fingers are ignored.
             case SDL_FINGERDOWN:
@@ -572,6 +582,7 @@ private:
     float pendingNoticeSeconds_ = 0;
     std::unique_ptr<Painter> painter_;
     bool videoStarted_ = false;
+    SdlPads pads_; // after the video: its subsystem is let go after the window
     double paintSeconds_ = 0, presentSeconds_ = 0;
     bool paced_ = false;             // the renderer does not wait for the display's refresh
     double frameSeconds_ = 1.0 / 60; // the display's refresh period

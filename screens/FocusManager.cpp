@@ -1,0 +1,256 @@
+#include "screens/FocusManager.h"
+
+#include "audio/SoundsManager.h"
+#include "kitchen/ClickOnSprite.h"
+#include "platform/Engine.h"
+#include "platform/Manager.h"
+#include "platform/Store.h"
+#include "platform/View.h"
+#include "screens/UIManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+FocusManager* FocusManager::Instance() { return FindManager<FocusManager>(); }
+
+namespace {
+constexpr const char* kRumbleKey = "Rumble";
+constexpr float kSliderStep = 0.1f;
+constexpr float kPulseSpeed = 5;  // radians per second of the ring's breathing
+constexpr float kPulseUnits = 5;  // how far the corners breathe out
+constexpr float kCornerHalf = 28; // half a corner piece's side, in UI units
+
+FocusDirection DirectionOf(InputAction a) {
+    switch (a) {
+    case InputAction::Up:
+        return FocusDirection::Up;
+    case InputAction::Down:
+        return FocusDirection::Down;
+    case InputAction::Left:
+        return FocusDirection::Left;
+    default:
+        return FocusDirection::Right;
+    }
+}
+
+bool IsStation(const GameObject* o) {
+    for (const auto& c : o->components())
+        if (const auto* click = dynamic_cast<const ClickOnSprite*>(c.get()))
+            return click->m_EnumInputType == enumInputTypes::Cookers;
+    return false;
+}
+} // namespace
+
+void FocusManager::Start() {
+    bindings_.Read(Prefs());
+    if (Engine* e = Engine::Current()) pointerUses_ = e->pointerUses();
+    if (m_Ring) m_Ring->SetActive(false);
+    ShowRumbleSwitch();
+}
+
+bool FocusManager::RumbleOn() const { return Prefs().GetInt(kRumbleKey, 1) != 0; }
+
+void FocusManager::OnBtnRumbleClick() {
+    if (SoundsManager* s = SoundsManager::Instance())
+        s->PlaySound(EnumSounds::BUTTON, s->m_SoundSourceGamplayClick);
+    Prefs().SetInt(kRumbleKey, RumbleOn() ? 0 : 1);
+    Prefs().Save();
+    ShowRumbleSwitch();
+}
+
+void FocusManager::ShowRumbleSwitch() {
+    if (!m_BtnRumble) return;
+    // The switch shows its "off" picture (first child) or its "on" one (second).
+    if (GameObject* off = m_BtnRumble->child(0)) off->SetActive(!RumbleOn());
+    if (GameObject* on = m_BtnRumble->child(1)) on->SetActive(RumbleOn());
+}
+
+void FocusManager::Rumble(float strength, float seconds) {
+    FocusManager* f = Instance();
+    Engine* e = Engine::Current();
+    if (!f || !e || !f->padInUse_ || !f->RumbleOn()) return;
+    e->events.Record("rumble");
+    if (e->rumble) e->rumble(strength, seconds);
+}
+
+bool FocusManager::RingShown() const { return shown_ && Focused(); }
+
+void FocusManager::ShowKeysHelp(bool show) {
+    if (!m_KeysHelp) return;
+    if (SoundsManager* s = SoundsManager::Instance())
+        s->PlaySound(EnumSounds::BUTTON, s->m_SoundSourceGamplayClick);
+    if (show && m_KeysHelpText && m_KeysHelpText->text) m_KeysHelpText->text->text = KeysHelpText();
+    m_KeysHelp->SetActive(show);
+}
+
+std::string FocusManager::KeysHelpText() const {
+    // The player's own bindings, one action a line: its keys, then its pad button.
+    struct Line {
+        InputAction action;
+        const char* meaning;
+    };
+    static const Line kLines[] = {{InputAction::Up, "Move the focus up"},
+                                  {InputAction::Down, "Move the focus down"},
+                                  {InputAction::Left, "Move the focus left (a slider: lower)"},
+                                  {InputAction::Right, "Move the focus right (a slider: higher)"},
+                                  {InputAction::Activate, "Tap what the focus is on"},
+                                  {InputAction::Back, "Back"},
+                                  {InputAction::Pause, "Pause the level"},
+                                  {InputAction::Help, "Show these keys"}};
+    std::string text;
+    for (const Line& l : kLines) {
+        std::string keys = bindings_.Bound(l.action, BindingSlot::Key);
+        const std::string& alt = bindings_.Bound(l.action, BindingSlot::KeyAlt);
+        if (!alt.empty()) keys += keys.empty() ? alt : " or " + alt;
+        const std::string& pad = bindings_.Bound(l.action, BindingSlot::Pad);
+        text += std::string(l.meaning) + ":  " + (keys.empty() ? "no key" : keys) +
+                (pad.empty() ? "" : ";  pad " + pad) + "\n";
+    }
+    text += "1 to 9: the kitchen's stations, left to right\nThe left stick moves the focus too. A mouse or a "
+            "touch hides the focus; a key or a pad button shows it again.";
+    return text;
+}
+
+void FocusManager::OnPress(const ButtonPress& press) {
+    Engine* e = Engine::Current();
+    if (!e) return;
+    padInUse_ = press.device == PressDevice::Pad;
+    pointerUses_ = e->pointerUses();
+    const bool wasShown = RingShown();
+    if (const int station = InputBindings::StationNumberOf(press)) {
+        JumpToStation(station);
+        return;
+    }
+    const InputAction action = bindings_.ActionOf(press);
+    switch (action) {
+    case InputAction::Up:
+    case InputAction::Down:
+    case InputAction::Left:
+    case InputAction::Right:
+        if (!wasShown) {
+            Reveal();
+        } else if (GameObject* f = Focused();
+                   f && f->slider && (action == InputAction::Left || action == InputAction::Right)) {
+            e->NudgeSlider(f, action == InputAction::Left ? -kSliderStep : kSliderStep);
+        } else {
+            Move(DirectionOf(action));
+        }
+        break;
+    case InputAction::Activate:
+        if (wasShown)
+            Activate();
+        else
+            Reveal();
+        break;
+    case InputAction::Back:
+        if (m_KeysHelp && m_KeysHelp->activeInHierarchy())
+            ShowKeysHelp(false);
+        else if (UIManager* ui = UIManager::Instance())
+            ui->OnBtnBackClick();
+        break;
+    case InputAction::Pause:
+        if (UIManager* ui = UIManager::Instance(); ui && ui->InPlay()) ui->OnBtnPause();
+        break;
+    case InputAction::Help:
+        if (m_KeysHelp) ShowKeysHelp(!m_KeysHelp->activeInHierarchy());
+        break;
+    default:
+        break;
+    }
+}
+
+bool FocusManager::Reveal() {
+    Engine* e = Engine::Current();
+    FocusTarget t;
+    if (!FocusTargetOf(*e, Focused(), t)) {
+        const std::vector<FocusTarget> targets = FocusTargets(*e);
+        const int i = NearestToCentre(targets, e->screenWidth, e->screenHeight);
+        focused_ = i < 0 ? nullptr : targets[static_cast<size_t>(i)].object;
+    }
+    shown_ = Focused() != nullptr;
+    PlaceRing();
+    return shown_;
+}
+
+void FocusManager::Move(FocusDirection dir) {
+    Engine* e = Engine::Current();
+    FocusTarget from;
+    if (!FocusTargetOf(*e, Focused(), from)) {
+        Reveal();
+        return;
+    }
+    const std::vector<FocusTarget> targets = FocusTargets(*e);
+    const int i = NearestInDirection(targets, from, dir);
+    if (i >= 0) focused_ = targets[static_cast<size_t>(i)].object;
+    PlaceRing();
+}
+
+void FocusManager::Activate() {
+    Engine* e = Engine::Current();
+    FocusTarget t;
+    if (!FocusTargetOf(*e, Focused(), t)) {
+        Reveal();
+        return;
+    }
+    // The pointer's own path: the hit test at the point gives the tap to the focused thing.
+    e->DeliverTap({t.x, t.y});
+    PlaceRing();
+}
+
+void FocusManager::JumpToStation(int number) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->TakesKitchenTaps()) return;
+    Engine* e = Engine::Current();
+    std::vector<FocusTarget> stations;
+    for (const FocusTarget& t : FocusTargets(*e))
+        if (IsStation(t.object)) stations.push_back(t);
+    // Screen order: left to right, and top to bottom where two share a column.
+    std::stable_sort(stations.begin(), stations.end(), [](const FocusTarget& a, const FocusTarget& b) {
+        if (std::fabs(a.centreX() - b.centreX()) > 1) return a.centreX() < b.centreX();
+        return a.centreY() < b.centreY();
+    });
+    if (number < 1 || static_cast<size_t>(number) > stations.size()) return;
+    focused_ = stations[static_cast<size_t>(number - 1)].object;
+    shown_ = true;
+    PlaceRing();
+}
+
+void FocusManager::Update() {
+    Engine* e = Engine::Current();
+    if (!e) return;
+    if (e->pointerUses() != pointerUses_) {
+        pointerUses_ = e->pointerUses();
+        shown_ = false;
+        padInUse_ = false;
+    }
+    pulse_ += Time::deltaTime() * kPulseSpeed;
+    if (pulse_ > 6.2831853f) pulse_ -= 6.2831853f;
+    PlaceRing();
+}
+
+void FocusManager::PlaceRing() {
+    if (!m_Ring) return;
+    Engine* e = Engine::Current();
+    FocusTarget t;
+    const bool show = e && shown_ && FocusTargetOf(*e, Focused(), t) && m_Ring->parent();
+    if (show != m_Ring->activeSelf()) m_Ring->SetActive(show);
+    if (!show) return;
+    // The target's bounds in the ring's parent's units (y up).
+    const Affine toParent = m_Ring->parent()->WorldMatrix().Inverse();
+    const float h = e->screenHeight;
+    const Vec3 a = toParent.Apply({t.left, h - t.bottom, 0}), b = toParent.Apply({t.right, h - t.top, 0});
+    const float cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2;
+    const float out = m_Padding + kPulseUnits * (0.5f + 0.5f * std::sin(pulse_));
+    const float hw = std::max(std::fabs(b.x - a.x) / 2, kCornerHalf) + out;
+    const float hh = std::max(std::fabs(b.y - a.y) / 2, kCornerHalf) + out;
+    m_Ring->localPosition = {cx, cy, 0};
+    // Corners in order: top-left, top-right, bottom-right, bottom-left; each piece is the top-left
+    // one turned, its outer corner on the ring's.
+    const float sx[] = {-1, 1, 1, -1}, sy[] = {1, 1, -1, -1}, turn[] = {0, -90, 180, 90};
+    for (size_t i = 0; i < 4 && i < m_Ring->childCount(); ++i) {
+        GameObject* corner = m_Ring->child(i);
+        corner->localPosition = {sx[i] * (hw - kCornerHalf), sy[i] * (hh - kCornerHalf), 0};
+        corner->localRotation = {0, 0, turn[i]};
+    }
+}

@@ -1,0 +1,69 @@
+// Playing without a pointer: keys and pad buttons move a focus ring between the things of the
+// screen a tap would reach, and activating it taps the focused thing through the real hit test at
+// its point, exactly as the pointer would (same procedure, refusals and answers). Back and pause are
+// the game's own back and pause. Using the pointer hides the ring; the next key or pad press shows it
+// again (that first press only shows it). The keys' help overlay and the pad's rumble live here too.
+#pragma once
+
+#include "platform/ButtonPress.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "screens/FocusTargets.h"
+#include "screens/InputBindings.h"
+
+#include <cstdint>
+#include <string>
+
+class FocusManager : public Component {
+    SO_COMPONENT(FocusManager)
+public:
+    static FocusManager* Instance();
+
+    GameObject* m_Ring = nullptr;     // four corner pieces drawn over everything, moved onto the focus
+    GameObject* m_KeysHelp = nullptr; // the overlay listing the keys and pad buttons
+    GameObject* m_KeysHelpText = nullptr;
+    GameObject* m_BtnRumble = nullptr; // the settings' rumble switch (its icon shows on or off)
+    float m_Padding = 10;              // UI units between a target's bounds and the ring
+
+    SO_FIELDS(m_Ring, m_KeysHelp, m_KeysHelpText, m_BtnRumble, m_Padding)
+    SO_OPERATIONS(ShowKeysHelp, OnBtnRumbleClick, RingShown)
+
+    void Start() override;
+    void Update() override;
+
+    // A key or pad press (the engine hands every one here).
+    void OnPress(const ButtonPress& press);
+    // Opens (true) or closes the keys' help overlay.
+    void ShowKeysHelp(bool show);
+    // The settings' rumble switch: on or off, stored under Rumble.
+    void OnBtnRumbleClick();
+    bool RingShown() const;
+    // The help overlay's text: what each action does and the keys and pad button it is bound to.
+    std::string KeysHelpText() const;
+    // The focused object, or nullptr.
+    GameObject* Focused() const { return focused_.get(); }
+
+    // Shakes the pad for a refused tap or a walk-out, when a pad is what the player uses and the
+    // switch is on.
+    static void Rumble(float strength, float seconds);
+
+    InputBindings& bindings() { return bindings_; }
+
+private:
+    void Move(FocusDirection dir);
+    void Activate();
+    void JumpToStation(int number);
+    // Shows the ring on the focused thing if it can still be reached, else on the one nearest the
+    // screen's centre; false when the screen has nothing to focus.
+    bool Reveal();
+    void PlaceRing();
+    void ShowRumbleSwitch();
+    bool RumbleOn() const;
+
+    InputBindings bindings_;
+    ObjectHandle focused_;
+    bool shown_ = false;
+    bool padInUse_ = false;
+    uint64_t pointerUses_ = 0;
+    float pulse_ = 0;
+};
