@@ -5,8 +5,10 @@
 #include "platform/Engine.h"
 #include "platform/Manager.h"
 #include "platform/Store.h"
+#include "platform/Texts.h"
 #include "platform/View.h"
 #include "screens/UIManager.h"
+#include "screens/Visibility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,9 +63,10 @@ void FocusManager::OnBtnRumbleClick() {
 
 void FocusManager::ShowRumbleSwitch() {
     if (!m_BtnRumble) return;
-    // The switch shows its "off" picture (first child) or its "on" one (second).
-    if (GameObject* off = m_BtnRumble->child(0)) off->SetActive(!RumbleOn());
-    if (GameObject* on = m_BtnRumble->child(1)) on->SetActive(RumbleOn());
+    // Like the other switches of the settings: green and "On", or blue and "Off".
+    const bool on = RumbleOn();
+    if (m_BtnRumble->sprite) m_BtnRumble->sprite->picture = on ? "ui/button_green" : "ui/button_blue";
+    vis::SetText(m_BtnRumble->child(0), on ? texts::Tr("On") : texts::Tr("Off"));
 }
 
 void FocusManager::Rumble(float strength, float seconds) {
@@ -90,25 +93,30 @@ std::string FocusManager::KeysHelpText() const {
         InputAction action;
         const char* meaning;
     };
-    static const Line kLines[] = {{InputAction::Up, "Move the focus up"},
-                                  {InputAction::Down, "Move the focus down"},
-                                  {InputAction::Left, "Move the focus left (a slider: lower)"},
-                                  {InputAction::Right, "Move the focus right (a slider: higher)"},
-                                  {InputAction::Activate, "Tap what the focus is on"},
-                                  {InputAction::Back, "Back"},
-                                  {InputAction::Pause, "Pause the level"},
-                                  {InputAction::Help, "Show these keys"}};
+    static const Line kLines[] = {
+        {InputAction::Up, texts::TrLater("Move the focus up")},
+        {InputAction::Down, texts::TrLater("Move the focus down")},
+        {InputAction::Left, texts::TrLater("Move the focus left (a slider: lower)")},
+        {InputAction::Right, texts::TrLater("Move the focus right (a slider: higher)")},
+        {InputAction::Activate, texts::TrLater("Tap what the focus is on")},
+        {InputAction::Back, texts::TrLater("Back")},
+        {InputAction::Pause, texts::TrLater("Pause the level")},
+        {InputAction::Help, texts::TrLater("Show these keys")}};
     std::string text;
     for (const Line& l : kLines) {
         std::string keys = bindings_.Bound(l.action, BindingSlot::Key);
         const std::string& alt = bindings_.Bound(l.action, BindingSlot::KeyAlt);
-        if (!alt.empty()) keys += keys.empty() ? alt : " or " + alt;
+        if (!alt.empty())
+            keys = keys.empty() ? alt : texts::Tr("{key} or {other}", {{"key", keys}, {"other", alt}});
         const std::string& pad = bindings_.Bound(l.action, BindingSlot::Pad);
-        text += std::string(l.meaning) + ":  " + (keys.empty() ? "no key" : keys) +
-                (pad.empty() ? "" : ";  pad " + pad) + "\n";
+        text += texts::Tr(l.meaning) + ":  " + (keys.empty() ? texts::Tr("no key") : keys) +
+                (pad.empty() ? "" : ";  " + texts::Tr("pad {button}", {{"button", pad}})) + "\n";
     }
-    text += "1 to 9: the kitchen's stations, left to right\nThe left stick moves the focus too. A mouse or a "
-            "touch hides the focus; a key or a pad button shows it again.";
+    text +=
+        texts::Tr("1 to 9: the kitchen's stations, left to right") + "\n" +
+        texts::Tr(
+            "The left stick moves the focus too. A mouse or a touch hides the focus; a key or a pad button "
+            "shows it again.");
     return text;
 }
 
