@@ -79,6 +79,135 @@ void FocusManager::Rumble(float strength, float seconds) {
 
 bool FocusManager::RingShown() const { return shown_ && Focused(); }
 
+namespace {
+// How a bound name reads on the panels.
+std::string Shown(const std::string& name, bool pad) {
+    if (name.empty()) return "-";
+    if (!pad) return name;
+    static const std::pair<const char*, const char*> kPad[] = {{"a", "A"},
+                                                               {"b", "B"},
+                                                               {"x", "X"},
+                                                               {"y", "Y"},
+                                                               {"back", "Back"},
+                                                               {"start", "Start"},
+                                                               {"leftstick", "L3"},
+                                                               {"rightstick", "R3"},
+                                                               {"leftshoulder", "LB"},
+                                                               {"rightshoulder", "RB"},
+                                                               {"dpup", "D-pad up"},
+                                                               {"dpdown", "D-pad down"},
+                                                               {"dpleft", "D-pad left"},
+                                                               {"dpright", "D-pad right"},
+                                                               {"misc1", "Share"}};
+    for (const auto& [n, shown] : kPad)
+        if (name == n) return shown;
+    return name;
+}
+
+// A slot number of the controls panel as its action and kind; false when out of range.
+bool SlotOf(int slot, InputAction& action, BindingSlot& kind) {
+    if (slot < 0 || slot >= static_cast<int>(kBindableActions.size() * 3)) return false;
+    action = kBindableActions[static_cast<size_t>(slot / 3)];
+    kind = static_cast<BindingSlot>(slot % 3);
+    return true;
+}
+
+// Moving, tapping and going back must keep a key each, or the keyboard would lock itself out.
+bool KeyboardCanStillPlay(const InputBindings& b) {
+    for (InputAction a : {InputAction::Up, InputAction::Down, InputAction::Left, InputAction::Right,
+                          InputAction::Activate, InputAction::Back})
+        if (b.Bound(a, BindingSlot::Key).empty() && b.Bound(a, BindingSlot::KeyAlt).empty()) return false;
+    return true;
+}
+
+void PlayButtonSound(EnumSounds sound = EnumSounds::BUTTON) {
+    if (SoundsManager* s = SoundsManager::Instance()) s->PlaySound(sound, s->m_SoundSourceGamplayClick);
+}
+} // namespace
+
+void FocusManager::ShowControls(bool show) {
+    if (!m_Controls) return;
+    PlayButtonSound();
+    rebinding_ = -1;
+    if (show) vis::Hide(m_KeysHelp);
+    ShowBindings();
+    m_Controls->SetActive(show);
+}
+
+void FocusManager::ShowBindings() {
+    if (!m_ControlSlots) return;
+    for (size_t i = 0; i < m_ControlSlots->childCount(); ++i) {
+        InputAction action;
+        BindingSlot kind;
+        if (!SlotOf(static_cast<int>(i), action, kind)) break;
+        GameObject* button = m_ControlSlots->child(i);
+        const bool waiting = rebinding_ == static_cast<int>(i);
+        const bool pad = kind == BindingSlot::Pad;
+        if (button->sprite) button->sprite->picture = waiting ? "ui/button_pink" : "ui/button_blue";
+        vis::SetText(vis::FirstChild(button),
+                     waiting ? (pad ? texts::Tr("Press a button") : texts::Tr("Press a key"))
+                             : Shown(bindings_.Bound(action, kind), pad));
+    }
+}
+
+void FocusManager::OnBtnRebindClick(int slot) {
+    InputAction action;
+    BindingSlot kind;
+    if (!SlotOf(slot, action, kind)) return;
+    PlayButtonSound();
+    if (rebinding_ == slot) {
+        // A second tap on the waiting slot empties it, where the keyboard can do without it.
+        InputBindings emptied = bindings_;
+        emptied.Bind(action, kind, "");
+        if (KeyboardCanStillPlay(emptied)) {
+            bindings_ = emptied;
+            KeepBindings();
+        }
+        rebinding_ = -1;
+    } else {
+        rebinding_ = slot;
+    }
+    ShowBindings();
+}
+
+void FocusManager::OnBtnResetControlsClick() {
+    PlayButtonSound();
+    bindings_.ResetToDefaults();
+    rebinding_ = -1;
+    KeepBindings();
+    ShowBindings();
+}
+
+void FocusManager::KeepBindings() {
+    bindings_.Write(Prefs());
+    Prefs().Save();
+}
+
+bool FocusManager::TakeRebindPress(const ButtonPress& press) {
+    InputAction action;
+    BindingSlot kind;
+    if (!SlotOf(rebinding_, action, kind)) return false;
+    const bool padSlot = kind == BindingSlot::Pad;
+    if (padSlot != (press.device == PressDevice::Pad)) {
+        // A press of the other kind gives up waiting.
+        rebinding_ = -1;
+        ShowBindings();
+        return true;
+    }
+    InputBindings changed = bindings_;
+    if (!changed.Bind(action, kind, press.name) || !KeyboardCanStillPlay(changed)) {
+        // A name no slot can hold (the stick, a number key) or one the keyboard cannot spare.
+        PlayButtonSound(EnumSounds::REFUSED);
+        return true;
+    }
+    bindings_ = changed;
+    rebinding_ = -1;
+    KeepBindings();
+    ShowBindings();
+    PlayButtonSound();
+    return true;
+}
+
 void FocusManager::ShowKeysHelp(bool show) {
     if (!m_KeysHelp) return;
     if (SoundsManager* s = SoundsManager::Instance())
@@ -110,7 +239,7 @@ std::string FocusManager::KeysHelpText() const {
             keys = keys.empty() ? alt : texts::Tr("{key} or {other}", {{"key", keys}, {"other", alt}});
         const std::string& pad = bindings_.Bound(l.action, BindingSlot::Pad);
         text += texts::Tr(l.meaning) + ":  " + (keys.empty() ? texts::Tr("no key") : keys) +
-                (pad.empty() ? "" : ";  " + texts::Tr("pad {button}", {{"button", pad}})) + "\n";
+                (pad.empty() ? "" : ";  " + texts::Tr("pad {button}", {{"button", Shown(pad, true)}})) + "\n";
     }
     text +=
         texts::Tr("1 to 9: the kitchen's stations, left to right") + "\n" +
@@ -125,6 +254,8 @@ void FocusManager::OnPress(const ButtonPress& press) {
     if (!e) return;
     padInUse_ = press.device == PressDevice::Pad;
     pointerUses_ = e->pointerUses();
+    if (rebinding_ >= 0 && m_Controls && m_Controls->activeInHierarchy() && TakeRebindPress(press)) return;
+    rebinding_ = -1;
     const bool wasShown = RingShown();
     if (const int station = InputBindings::StationNumberOf(press)) {
         JumpToStation(station);
@@ -152,7 +283,9 @@ void FocusManager::OnPress(const ButtonPress& press) {
             Reveal();
         break;
     case InputAction::Back:
-        if (m_KeysHelp && m_KeysHelp->activeInHierarchy())
+        if (m_Controls && m_Controls->activeInHierarchy())
+            ShowControls(false);
+        else if (m_KeysHelp && m_KeysHelp->activeInHierarchy())
             ShowKeysHelp(false);
         else if (UIManager* ui = UIManager::Instance())
             ui->OnBtnBackClick();

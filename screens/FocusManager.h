@@ -22,11 +22,14 @@ public:
     GameObject* m_Ring = nullptr;     // four corner pieces drawn over everything, moved onto the focus
     GameObject* m_KeysHelp = nullptr; // the overlay listing the keys and pad buttons
     GameObject* m_KeysHelpText = nullptr;
-    GameObject* m_BtnRumble = nullptr; // the settings' rumble switch (its icon shows on or off)
-    float m_Padding = 10;              // UI units between a target's bounds and the ring
+    GameObject* m_Controls = nullptr;     // the panel where bindings are changed
+    GameObject* m_ControlSlots = nullptr; // its slot buttons, three per action in the actions' order
+    GameObject* m_BtnRumble = nullptr;    // the settings' rumble switch (its icon shows on or off)
+    float m_Padding = 10;                 // UI units between a target's bounds and the ring
 
-    SO_FIELDS(m_Ring, m_KeysHelp, m_KeysHelpText, m_BtnRumble, m_Padding)
-    SO_OPERATIONS(ShowKeysHelp, OnBtnRumbleClick, RingShown)
+    SO_FIELDS(m_Ring, m_KeysHelp, m_KeysHelpText, m_Controls, m_ControlSlots, m_BtnRumble, m_Padding)
+    SO_OPERATIONS(ShowKeysHelp, OnBtnRumbleClick, RingShown, ShowControls, OnBtnRebindClick,
+                  OnBtnResetControlsClick, Rebinding)
 
     void Start() override;
     void Update() override;
@@ -37,6 +40,15 @@ public:
     void ShowKeysHelp(bool show);
     // The settings' rumble switch: on or off, stored under Rumble.
     void OnBtnRumbleClick();
+    // Opens (true) or closes the controls panel.
+    void ShowControls(bool show);
+    // A slot of the controls panel (action index x 3 + 0 key, 1 second key, 2 pad button): the
+    // next key (or pad button) pressed goes into it, a press of the other kind cancels. Tapped
+    // again while it waits, it is emptied.
+    void OnBtnRebindClick(int slot);
+    void OnBtnResetControlsClick();
+    // The slot waiting for its press, or -1.
+    int Rebinding() const { return rebinding_; }
     bool RingShown() const;
     // The help overlay's text: what each action does and the keys and pad button it is bound to.
     std::string KeysHelpText() const;
@@ -58,11 +70,16 @@ private:
     bool Reveal();
     void PlaceRing();
     void ShowRumbleSwitch();
+    void ShowBindings();
+    // The waiting slot takes the press; true when the press was the slot's (taken or refused).
+    bool TakeRebindPress(const ButtonPress& press);
+    void KeepBindings();
     bool RumbleOn() const;
 
     InputBindings bindings_;
     ObjectHandle focused_;
     bool shown_ = false;
+    int rebinding_ = -1;
     bool padInUse_ = false;
     uint64_t pointerUses_ = 0;
     float pulse_ = 0;
