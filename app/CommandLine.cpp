@@ -64,6 +64,7 @@ bool Language(CommandLine& c, const std::string& v, std::string& problem) {
     }
     if (!ok) return problem = "--language needs a language code such as en or pt-BR, got '" + v + "'", false;
     c.language = v;
+    c.languageGiven = true;
     return true;
 }
 
@@ -94,7 +95,10 @@ const std::vector<CommandLineOption>& CommandLineOptions() {
          [](CommandLine& c, const std::string&, std::string&) { return c.autoplay = true; }},
         {"reaction", "SECONDS", texts::TrLater("the autoplay bot's seconds per tap (default 1)"), Reaction},
         {"style", "NAME", texts::TrLater("the autoplay bot's play style (default bot)"), Style},
-        {"language", "CODE", texts::TrLater("the language of the game's own texts (default en)"), Language},
+        {"language", "CODE",
+         texts::TrLater("the language of the game's own texts, such as fr or pt-BR (default: the one chosen "
+                        "in the settings, else the system's; en with --script)"),
+         Language},
     };
     return options;
 }
@@ -134,11 +138,7 @@ CommandLineAction ParseCommandLine(int argc, const char* const* argv, CommandLin
     return CommandLineAction::Run;
 }
 
-bool LanguageAvailable(const std::string& language) {
-    return language.size() >= 2 && std::tolower(static_cast<unsigned char>(language[0])) == 'e' &&
-           std::tolower(static_cast<unsigned char>(language[1])) == 'n' &&
-           (language.size() == 2 || language[2] == '-' || language[2] == '_');
-}
+bool LanguageAvailable(const std::string& language) { return texts::LanguageIndexFor(language) >= 0; }
 
 std::string HelpText(const std::string& defaultContent) {
     std::string text =

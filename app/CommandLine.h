@@ -19,10 +19,11 @@ struct CommandLine {
     float reaction = 1.0f;       // the bot's seconds per tap
     std::string style = "bot";   // the bot's play style (app/PlayStyle.h)
     std::string language = "en"; // the language asked for the game's own texts (a tag: en, pt-BR)
+    bool languageGiven = false;  // --language was given (else: the stored choice, or the default)
 };
 
-// Whether the game's own texts exist in `language`; today they are written in English only, so
-// any other tag falls back to English.
+// Whether the game's own texts are written in `language` (or a language near it: fr for fr-CA);
+// another tag falls back to English.
 bool LanguageAvailable(const std::string& language);
 
 struct CommandLineOption {

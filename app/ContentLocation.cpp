@@ -28,3 +28,16 @@ std::string FindContent(const std::string& exeDir, const std::string& installedF
     error = "cannot find the game's content (looked in " + tried + "); name its folder with --content DIR";
     return {};
 }
+
+std::string FindLocale(const std::string& exeDir, const std::string& installedFromBin) {
+    fs::path base = exeDir.empty() ? fs::path(".") : fs::path(exeDir);
+    std::vector<fs::path> candidates;
+    if (!installedFromBin.empty()) candidates.push_back(base / installedFromBin);
+    candidates.push_back(base / "locale");
+    for (const fs::path& dir : candidates) {
+        std::error_code ec;
+        if (fs::is_regular_file(dir / "en" / "LC_MESSAGES" / "shortorder.mo", ec))
+            return dir.lexically_normal().string();
+    }
+    return {};
+}

@@ -16,3 +16,8 @@ bool LooksLikeContent(const std::string& dir);
 // The first candidate that holds the content; "" and a message naming every folder tried when
 // none does.
 std::string FindContent(const std::string& exeDir, const std::string& installedFromBin, std::string& error);
+
+// The folder of the compiled catalogs (LANG/LC_MESSAGES/shortorder.mo): an installed copy's
+// (installedFromBin, relative to the executable's folder) or a build folder's locale/; "" when
+// neither is there (the texts are then English).
+std::string FindLocale(const std::string& exeDir, const std::string& installedFromBin);

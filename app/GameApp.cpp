@@ -1,10 +1,14 @@
 #include "app/GameApp.h"
 
 #include "ads/MyAdsManager.h"
+#include "platform/Catalog.h"
+#include "platform/SceneTexts.h"
+#include "platform/Texts.h"
 #include "platform/headless/ScriptedAds.h"
 #include "save/GlobalInfo.h"
 #include "save/PlayerPrefsManager.h"
 #include "screens/FocusManager.h"
+#include "screens/LanguageSettings.h"
 
 GameApp::GameApp(GameOptions options) : options_(std::move(options)) { RegisterGameComponents(registry_); }
 
@@ -25,11 +29,18 @@ bool GameApp::Restart(std::string& error) {
 void GameApp::ReadStartupSettingsAgain() {
     if (!engine_) return;
     if (auto* prefs = engine_->scene().FindComponent<PlayerPrefsManager>()) prefs->InitValue();
+    ChooseLanguage();
+}
+
+void GameApp::ChooseLanguage() {
+    language_settings::Use(
+        language_settings::Choose(options_.language, *engine_->store, options_.defaultLanguage));
 }
 
 GameApp::~GameApp() {
     engine_.reset(); // the scene lets go of its videos before the service goes
     ads_.reset();
+    texts::UseCatalog(0, Catalog()); // the language chosen was this application's
 }
 
 bool GameApp::Boot(std::string& error) {
@@ -54,9 +65,12 @@ bool GameApp::Boot(std::string& error) {
     e.onButtonPress = [](const ButtonPress& press) {
         if (FocusManager* focus = FocusManager::Instance()) focus->OnPress(press);
     };
+    ChooseLanguage();
     return e.LoadFirstScene(
         [this](Scene& scene, std::string& err) {
-            return content_.Build(scene, registry_, err, SceneContent::Scope::WholeGame);
+            if (!content_.Build(scene, registry_, err, SceneContent::Scope::WholeGame)) return false;
+            scene_texts::TranslateAuthored(scene);
+            return true;
         },
         error);
 }

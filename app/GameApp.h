@@ -24,6 +24,8 @@ struct GameOptions {
     bool echoLog = false;               // log lines go to standard error as well, from the very first one
     StoreWriter* storeWriter = nullptr; // the binding's writer of saves (outlives the app); none: at once
     SaveFolderUse saveFolderUse = SaveFolderUse::Own; // InUseElsewhere: another copy runs on it, no saves
+    std::string language;    // the language asked for (a tag); "" for the stored choice, else the default
+    int defaultLanguage = 0; // without a stored choice: an index in texts::Languages()
 };
 
 class GameApp {
@@ -58,6 +60,8 @@ public:
 
 private:
     bool Boot(std::string& error);
+    // Uses the language the options and the stored settings choose.
+    void ChooseLanguage();
     GameOptions options_;
     ComponentRegistry registry_;
     SceneContent content_;

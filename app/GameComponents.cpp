@@ -15,6 +15,7 @@
 #include "screens/DisplayManager.h"
 #include "screens/FocusManager.h"
 #include "screens/HudLayout.h"
+#include "screens/LanguageSettings.h"
 #include "screens/LevelStarsView.h"
 #include "screens/SpinAnimation.h"
 #include "screens/TurnPrompt.h"
@@ -37,6 +38,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.AddManager<PlayerPrefsManager>();
     registry.Add<DisplayManager>();
     registry.AddManager<AccessSettings>();
+    registry.AddManager<LanguageSettings>();
     registry.AddManager<HudLayout>();
     registry.AddManager<TurnPrompt>();
     registry.AddManager<FocusManager>();

@@ -21,11 +21,13 @@
 #include "platform/SaveFolderLock.h"
 #include "platform/SimulatedAds.h"
 #include "platform/StopSignals.h"
+#include "platform/Texts.h"
 #include "platform/Threads.h"
 #include "platform/headless/ScriptedAds.h"
 #include "platform/headless/TempDir.h"
 #include "platform/sdl/SdlPlatform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,10 +50,14 @@ int Play(int argc, char** argv) {
     CommandLineAction action = ParseCommandLine(argc, argv, a, problem);
     if (action == CommandLineAction::Error) return Usage(problem);
     if (action == CommandLineAction::Version) return std::fputs(VersionText().c_str(), stdout), 0;
-    if (!LanguageAvailable(a.language))
+    if (a.languageGiven && !LanguageAvailable(a.language))
         std::fprintf(stderr,
-                     "shortorder: the game's texts are not yet written in '%s': they are shown in English\n",
+                     "shortorder: the game's texts are not written in '%s': they are shown in English\n",
                      a.language.c_str());
+    // The catalogs lie beside the executable as the content does. --help speaks the language asked
+    // for, else the player's.
+    texts::SetLocaleDir(FindLocale(sdl::ExecutableDir(), SHORTORDER_LOCALE_FROM_BIN));
+    const int systemLanguage = sdl::PreferredLanguage();
     Timings timings(a.timings);
     struct ReportAtExit {
         Timings& t;
@@ -60,7 +66,12 @@ int Play(int argc, char** argv) {
     // The shipped content lies beside the executable: installed, in a build folder or its source tree.
     std::string contentError;
     std::string shipped = FindContent(sdl::ExecutableDir(), SHORTORDER_CONTENT_FROM_BIN, contentError);
-    if (action == CommandLineAction::Help) return std::fputs(HelpText(shipped).c_str(), stdout), 0;
+    if (action == CommandLineAction::Help) {
+        std::string ignored; // English when the catalog cannot be read
+        texts::UseLanguage(
+            a.languageGiven ? std::max(0, texts::LanguageIndexFor(a.language)) : systemLanguage, ignored);
+        return std::fputs(HelpText(shipped).c_str(), stdout), 0;
+    }
     if (a.contentDir.empty()) {
         if (shipped.empty()) {
             std::fprintf(stderr, "shortorder: %s\n", contentError.c_str());
@@ -101,6 +112,9 @@ int Play(int argc, char** argv) {
     options.screenWidth = static_cast<float>(a.width);
     options.screenHeight = static_cast<float>(a.height);
     options.echoLog = !a.headless && a.script.empty();
+    // A script's texts are English unless it asks (or its stored settings choose) otherwise.
+    options.language = a.languageGiven ? a.language : std::string();
+    options.defaultLanguage = a.script.empty() ? systemLanguage : 0;
     options.recordEvents = !options.echoLog; // the window's own loop reads no event lines
     std::unique_ptr<AudioDevice> audio;      // outlives the game, whose channels hand theirs back at the end
     GameApp app(options);

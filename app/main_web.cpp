@@ -5,6 +5,7 @@
 #include "app/Runner.h"
 #include "app/WindowLoop.h"
 #include "platform/SimulatedAds.h"
+#include "platform/Texts.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/web/PageStoreWriter.h"
 #include "platform/web/WebPage.h"
@@ -64,6 +65,10 @@ int main() {
     options.contentDir = content;
     options.saveDir = web::SaveDir();
     options.storeWriter = &game->saves;
+    // The catalogs are packed beside the content; without a stored choice the page's language
+    // (the browser's navigator.languages) is the player's.
+    texts::SetLocaleDir("/locale");
+    options.defaultLanguage = sdl::PreferredLanguage();
     std::string error;
     game->window = sdl::Window::Open(content, 1280, 720, "Short Order", error);
     if (!game->window) {

@@ -34,10 +34,12 @@ function(shortorder_add_web_game)
   add_executable(shortorder app/main_web.cpp ${web_sources})
   target_link_libraries(shortorder PRIVATE shortorder_game shortorder_sdl)
   set_target_properties(shortorder PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${page}" SUFFIX ".js")
+  add_dependencies(shortorder catalogs)
   # SDL's audio needs these two library functions that nothing else pulls in.
   file(WRITE "${CMAKE_BINARY_DIR}/web_library_funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]")
   target_link_options(shortorder PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+    "SHELL:--preload-file ${SHORTORDER_LOCALE_DIR}@/locale"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_funcs.json"
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
@@ -72,7 +74,7 @@ function(shortorder_add_web_game)
   add_dependencies(shortorder web_icons)
   # The content and the page's own files are part of what a link makes.
   file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-  set_property(TARGET shortorder APPEND PROPERTY LINK_DEPENDS ${content_files} ${page_files})
+  set_property(TARGET shortorder APPEND PROPERTY LINK_DEPENDS ${content_files} ${page_files} ${SHORTORDER_CATALOG_FILES})
   # The service worker's cache is named after the build, so a new build replaces the old cache.
   add_custom_command(TARGET shortorder POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/web -DDST=${page} -DABOUT=${CMAKE_SOURCE_DIR}/content/about.html

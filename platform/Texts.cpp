@@ -88,6 +88,14 @@ bool UseLanguage(int index, const std::string& localeDir, std::string& problem) 
     return true;
 }
 
+std::string& LocaleDirHeld() {
+    static std::string dir;
+    return dir;
+}
+void SetLocaleDir(std::string localeDir) { LocaleDirHeld() = std::move(localeDir); }
+const std::string& LocaleDir() { return LocaleDirHeld(); }
+bool UseLanguage(int index, std::string& problem) { return UseLanguage(index, LocaleDir(), problem); }
+
 void UseCatalog(int index, const Catalog& catalog) {
     State& s = Current();
     s = State();

@@ -41,6 +41,10 @@ int LanguageIndexFor(const std::string& tag);
 // (localeDir/CODE/LC_MESSAGES/shortorder.mo); English (index 0) needs none and reads one if it is
 // there. False, with the problem, when the catalog cannot be read: the texts are then English.
 bool UseLanguage(int index, const std::string& localeDir, std::string& problem);
+// Where the catalogs are, for UseLanguage without a folder (set once at start).
+void SetLocaleDir(std::string localeDir);
+const std::string& LocaleDir();
+bool UseLanguage(int index, std::string& problem);
 // Uses a catalog read elsewhere (tests), as the language at `index`.
 void UseCatalog(int index, const Catalog& catalog);
 // The index in Languages() of the language in use.

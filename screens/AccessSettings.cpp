@@ -1,9 +1,12 @@
 #include "screens/AccessSettings.h"
 
 #include "platform/Manager.h"
+#include "platform/Texts.h"
 #include "save/GlobalInfo.h"
 #include "screens/ScreenEffects.h"
 #include "screens/Visibility.h"
+
+using texts::Tr;
 
 AccessSettings* AccessSettings::Instance() { return FindManager<AccessSettings>(); }
 
@@ -17,7 +20,7 @@ const std::vector<Operation>* AccessSettings::Operations() const {
 }
 
 namespace {
-void ShowSwitch(GameObject* button, bool on, const char* onText, const char* offText) {
+void ShowSwitch(GameObject* button, bool on, const std::string& onText, const std::string& offText) {
     if (!button) return;
     if (button->sprite) button->sprite->picture = on ? "ui/button_green" : "ui/button_blue";
     vis::SetText(button->child(0), on ? onText : offText);
@@ -33,9 +36,10 @@ void Flip(bool& value, enumPlayerPrefsData key) {
 void AccessSettings::Start() { ShowSwitches(); }
 
 void AccessSettings::ShowSwitches() {
-    ShowSwitch(m_BtnAssist, GlobalInfo::g_AssistMode, "On", "Off");
-    ShowSwitch(m_BtnTextSize, GlobalInfo::g_LargeText, "Large", "Normal");
-    ShowSwitch(m_BtnReducedMotion, GlobalInfo::g_ReducedMotion, "On", "Off");
+    // TRANSLATORS: the state of a switch of the settings, on its button.
+    ShowSwitch(m_BtnAssist, GlobalInfo::g_AssistMode, Tr("On"), Tr("Off"));
+    ShowSwitch(m_BtnTextSize, GlobalInfo::g_LargeText, Tr("Large"), Tr("Normal"));
+    ShowSwitch(m_BtnReducedMotion, GlobalInfo::g_ReducedMotion, Tr("On"), Tr("Off"));
 }
 
 void AccessSettings::OnBtnAssistClick(bool isToggle) {

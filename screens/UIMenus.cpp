@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "save/GlobalInfo.h"
 #include "screens/DailyGift.h"
+#include "screens/LanguageSettings.h"
 #include "screens/LevelStarsView.h"
 #include "screens/ScreenEffects.h"
 #include "screens/Visibility.h"
@@ -71,6 +72,7 @@ void UIManager::SelectMenu(int enumMenus) {
         Hide(m_PrivacyNote);
         Hide(m_Credits);
         Hide(m_MoreSettings);
+        if (LanguageSettings* languages = LanguageSettings::Instance()) languages->HideLanguages();
         Show(FirstChild(m_SettingsMenu));
         Show(m_SettingsMenu);
         break;
@@ -192,6 +194,11 @@ void UIManager::OnBtnBackClick() {
         // Back from the credits returns to the settings too.
         if (m_Credits && m_Credits->activeSelf()) {
             ShowCredits(false);
+            break;
+        }
+        // Back from the list of languages returns to the second page.
+        if (LanguageSettings* languages = LanguageSettings::Instance(); languages && languages->ListOpen()) {
+            languages->ShowLanguages(false);
             break;
         }
         // And back from the second page returns to the first.

@@ -63,23 +63,26 @@ TEST(CommandLine, TheBotPlaysItsOwnWayUnlessAStyleIsGiven) {
     EXPECT_FLOAT_EQ(c.reaction, 3.0f);
 }
 
-TEST(CommandLine, ALanguageIsAToleratedTagAndOnlyEnglishIsWrittenYet) {
+TEST(CommandLine, ALanguageIsAToleratedTagAndTheGameIsWrittenInSix) {
     struct Case {
         const char* tag;
         bool available;
-    } cases[] = {{"en", true},     {"en-GB", true},    {"EN_us", true}, {"fr", false},
-                 {"pt-BR", false}, {"zh_Hant", false}, {"enm", false}};
+    } cases[] = {{"en", true},    {"en-GB", true}, {"EN_us", true},    {"fr", true},
+                 {"fr-CA", true}, {"de_AT", true}, {"es", true},       {"pt-BR", true},
+                 {"it", true},    {"nl", false},   {"zh_Hant", false}, {"enm", false}};
     for (const Case& k : cases) {
         CommandLine c;
         std::string problem;
         ASSERT_EQ(Parse({"--language", k.tag}, c, problem), CommandLineAction::Run) << k.tag << problem;
         EXPECT_EQ(c.language, k.tag);
+        EXPECT_TRUE(c.languageGiven);
         EXPECT_EQ(LanguageAvailable(c.language), k.available) << k.tag;
     }
     CommandLine d;
     std::string problem;
     ASSERT_EQ(Parse({}, d, problem), CommandLineAction::Run);
     EXPECT_EQ(d.language, "en");
+    EXPECT_FALSE(d.languageGiven) << "without --language the stored choice or the default decides";
 }
 
 TEST(CommandLine, HelpAndVersionWinOverTheRest) {

@@ -8,6 +8,7 @@
 #include "kitchen/ResturantManager.h"
 #include "platform/Engine.h"
 #include "platform/Manager.h"
+#include "platform/Texts.h"
 #include "save/PlayerPrefsManager.h"
 #include "screens/Dimmed.h"
 #include "screens/UIManager.h"
@@ -51,6 +52,7 @@ TutorialObject PointingStep(enumInputTypes type, GameObject* sprite, std::string
     step.m_Type = type;
     step.m_SpriteObj = step.m_ObjectToClick = sprite;
     step.m_Caption = std::move(caption);
+    step.captionTranslated = true;
     return step;
 }
 } // namespace
@@ -171,7 +173,9 @@ void TutorialManager::ShowStepExtras(const TutorialObject& TO, GameObject* cart)
     // The order bubble itself stays bright with the order it holds; it goes back after the step.
     HideStepExtras();
     lifted_.Lift(cart, m_TutorialLayerOrder, false);
-    if (m_TxtTutorialCaption && m_TxtTutorialCaption->text) m_TxtTutorialCaption->text->text = TO.m_Caption;
+    if (m_TxtTutorialCaption && m_TxtTutorialCaption->text)
+        m_TxtTutorialCaption->text->text =
+            TO.captionTranslated || TO.m_Caption.empty() ? TO.m_Caption : texts::Tr(TO.m_Caption.c_str());
     if (m_TutorialCaption) m_TutorialCaption->SetActive(!TO.m_Caption.empty());
     screens::SetDimmed(m_BtnPause, true);
 }

@@ -13,4 +13,7 @@ struct TutorialObject {
     std::string m_Caption;                 // one line shown with the step: what to tap and why
 
     SO_FIELDS(m_Type, m_SpriteObj, m_ObjectToClick, m_Caption)
+    // Not authored: a step the game makes itself carries its caption already in the player's
+    // language; an authored caption is English and is translated when it is shown.
+    bool captionTranslated = false;
 };

@@ -22,6 +22,10 @@ std::string ExecutableDir();
 // The per-user folder for saves and settings, created when missing, without a trailing slash;
 // "" when the system has none.
 std::string UserDataDir();
+// The player's language among the game's (texts::Languages()): the first of the system's
+// preferred languages (the desktop's locale settings, the browser's navigator.languages) that the
+// game is written in; English when none is.
+int PreferredLanguage();
 
 // Draws the engine's current scene as the window would, with a software renderer at
 // engine.screenWidth x engine.screenHeight, and saves it as a PNG. Needs no window or display.

@@ -1,0 +1,18 @@
+#include "platform/Texts.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+namespace sdl {
+int PreferredLanguage() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    int found = -1;
+    for (const SDL_Locale* l = locales; l && l->language && found < 0; ++l) {
+        std::string tag = l->language;
+        if (l->country) tag += std::string("_") + l->country;
+        found = texts::LanguageIndexFor(tag);
+    }
+    SDL_free(locales);
+    return found < 0 ? 0 : found;
+}
+} // namespace sdl
