@@ -4,6 +4,7 @@
 #include "ShippedGame.h"
 #include "TestSupport.h"
 #include "app/Autoplay.h"
+#include "app/FocusDriver.h"
 #include "app/GameApp.h"
 #include "kitchen/ClickOnSprite.h"
 #include "kitchen/ResturantManager.h"
@@ -140,38 +141,10 @@ TEST(Bindings, KeptInTheStoreAndReadBackSafely) {
 }
 
 namespace {
-// Presses in the direction of `target` until the focus is on it; false when it cannot get there.
 bool FocusOn(Engine& e, GameObject* target, PressDevice device) {
-    FocusManager* focus = FocusManager::Instance();
-    const bool pad = device == PressDevice::Pad;
-    for (int step = 0; step < 40; ++step) {
-        if (focus->RingShown() && focus->Focused() == target) return true;
-        FocusTarget from, to;
-        if (!focus->RingShown() || !FocusTargetOf(e, focus->Focused(), from)) {
-            e.PressButton({device, pad ? "dpdown" : "Down"});
-            continue;
-        }
-        if (!FocusTargetOf(e, target, to)) return false;
-        const float dx = to.centreX() - from.centreX(), dy = to.centreY() - from.centreY();
-        GameObject* before = focus->Focused();
-        const bool across = std::fabs(dx) >= std::fabs(dy);
-        auto press = [&](bool horizontal) {
-            if (horizontal)
-                e.PressButton({device, dx < 0 ? (pad ? "dpleft" : "Left") : (pad ? "dpright" : "Right")});
-            else
-                e.PressButton({device, dy < 0 ? (pad ? "dpup" : "Up") : (pad ? "dpdown" : "Down")});
-        };
-        press(across);
-        if (focus->Focused() == before) press(!across);
-        if (focus->Focused() == before) return false;
-    }
-    return focus->RingShown() && focus->Focused() == target;
+    return FocusDriver(e, device).FocusOn(target);
 }
-
-bool Activate(Engine& e, PressDevice device) {
-    e.PressButton({device, device == PressDevice::Pad ? "a" : "Return"});
-    return true;
-}
+void Activate(Engine& e, PressDevice device) { FocusDriver(e, device).Activate(); }
 } // namespace
 
 TEST(FocusInTheShippedGame, TheRingShowsOnPressesAndActivatingIsThePointersTap) {

@@ -1,0 +1,28 @@
+// Plays through the focus as a player with keys or a pad does: presses the direction that leads
+// from the focused thing towards a wanted one until the focus is on it, and activates it. The
+// autoplay bot's taps go this way in the tests of keys and pads, and the keys-only scenario scripts
+// are recorded with it (tools/keys_script/).
+#pragma once
+
+#include "platform/ButtonPress.h"
+
+#include <functional>
+
+class Engine;
+class GameObject;
+
+class FocusDriver {
+public:
+    FocusDriver(Engine& engine, PressDevice device) : engine_(engine), device_(device) {}
+
+    // Presses towards `target` until the focus is on it; false when no press brings it nearer.
+    bool FocusOn(GameObject* target);
+    void Activate();
+    // Called with the name of each press made (the recorder writes them down).
+    std::function<void(const ButtonPress&)> onPress;
+
+private:
+    void Press(const char* key, const char* padButton);
+    Engine& engine_;
+    PressDevice device_;
+};
