@@ -188,9 +188,7 @@ struct Kitchen {
 };
 
 // The share of a customer's patience used.
-float Urgency(const Customer& c) {
-    return c.m_WaitingTimeMax > 0 ? c.m_WaitingTimer / c.m_WaitingTimeMax : 0;
-}
+float Urgency(const Customer& c) { return c.Patience() > 0 ? c.m_WaitingTimer / c.Patience() : 0; }
 
 // A raw food sprite of the kind, whichever food it belongs to.
 ClickOnSprite* RawFoodOf(const Sprites& sprites, EnumIngredients kind) {

@@ -96,7 +96,7 @@ bool BalancePlayer::Play(const LevelRun& run, LevelResult& result, std::string& 
     if (!level || !lm || !cm || !ui) return error = "the level did not start", false;
     result.task = EnumName(level->m_LevelTask);
     result.needed = level->m_CustomersToServed;
-    result.limit = level->m_LevelTask == enumLevelTask::CompleteInTime ? level->m_TimeToCompleteLevel : 0;
+    result.limit = level->m_LevelTask == enumLevelTask::CompleteInTime ? level->TimeLimit() : 0;
     result.toCome = level->m_TotalNumberofCustomersToCome;
     result.missesAllowed =
         level->m_LevelTask == enumLevelTask::DontMissCustomer ? level->m_NumberOfCustomersCanBeMissed : 0;
@@ -159,7 +159,7 @@ bool BalancePlayer::Play(const LevelRun& run, LevelResult& result, std::string& 
     }
     if (!result.won && result.lossReason.empty()) result.lossReason = "stuck";
     result.playSeconds = level->m_LevelTask == enumLevelTask::CompleteInTime
-                             ? (exhausted ? level->m_TimeToCompleteLevel : lm->m_LevelTimeCounter)
+                             ? (exhausted ? level->TimeLimit() : lm->m_LevelTimeCounter)
                              : played;
     result.served = lm->m_CustomersServed;
     result.diamonds = lm->m_DiamondsEarned;

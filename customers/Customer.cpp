@@ -5,6 +5,7 @@
 #include "customers/LevelsManager.h"
 #include "platform/Engine.h"
 #include "platform/Tween.h"
+#include "save/GlobalInfo.h"
 #include "screens/FocusManager.h"
 #include "screens/UIManager.h"
 #include "screens/Visibility.h"
@@ -59,6 +60,8 @@ void Customer::TurnSad() {
     vis::Hide(m_ImgDiamondOrderCart);
 }
 
+float Customer::Patience() const { return m_WaitingTimeMax * GlobalInfo::AssistStretch(); }
+
 void Customer::GivePatienceBack(float seconds) {
     m_WaitingTimer -= seconds;
     if (m_WaitingTimer < SadAfter()) TurnPatient();
@@ -94,7 +97,7 @@ bool Customer::CustomerMove(const Vec3& StartPos, const Vec3& EndPos) {
 void Customer::SetTimerImageScale(float scale) {
     if (scale == -1) {
         if (!m_ImgTimer) return;
-        float target = m_WaitingTimeMax > 0 ? 1 - m_WaitingTimer / m_WaitingTimeMax : 0;
+        float target = Patience() > 0 ? 1 - m_WaitingTimer / Patience() : 0;
         float& y = m_ImgTimer->localScale.y;
         y += (target - y) * Clamp01(Time::deltaTime() * 4);
         return;
@@ -174,7 +177,7 @@ void Customer::CustomerBehaviour() {
     case EnumCustomerStates::WAITING_SAD:
         m_WaitingTimer += dt;
         SetTimerImageScale(-1);
-        if (m_WaitingTimer > m_WaitingTimeMax) {
+        if (m_WaitingTimer > Patience()) {
             m_CustomerState = EnumCustomerStates::ANGRY;
             PlayAnimation("Angry");
         }

@@ -44,7 +44,9 @@ public:
     bool CustomerMove(const Vec3& StartPos, const Vec3& EndPos);
     void SetTimerImageScale(float scale);
     // The waiting time after which the customer turns sad: half of its patience.
-    float SadAfter() const { return 0.5f * m_WaitingTimeMax; }
+    // The seconds this customer waits in all: the figure's own, longer in assist mode.
+    float Patience() const;
+    float SadAfter() const { return 0.5f * Patience(); }
     // The two moods of waiting and their look: patient shows the "Idle" figure, a green bar and
     // the diamond badge; sad shows the "Sad" figure, a red bar and no badge.
     void TurnPatient();

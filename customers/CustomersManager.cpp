@@ -350,7 +350,7 @@ bool CustomersManager::FindCustomerToServeOrder(FoodContainer& foodContainer) {
     }
 
     // Part of the order: some patience comes back, and a sad customer may turn patient again.
-    winner->GivePatienceBack(winner->m_WaitingTimeMax / 3);
+    winner->GivePatienceBack(winner->Patience() / 3);
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "customers/Level.h"
 
+#include "save/GlobalInfo.h"
+
+float Level::TimeLimit() const { return m_TimeToCompleteLevel * GlobalInfo::AssistStretch(); }
+
 const char* Level::Check(std::string& field) const {
     struct Count {
         const char* field;

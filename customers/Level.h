@@ -33,6 +33,9 @@ struct Level {
               m_TimeGapBetweenCustomerGeneration, m_CustomersToServed, m_LevelTask,
               m_ExcludedFoodAndIngredients, m_LevelNo, m_tutorialObjects, m_OrdersChoiceTutorial,
               m_TutorialShown)
+    // The seconds a level against the clock gives: the authored limit (with any seconds bought),
+    // half as long again in assist mode.
+    float TimeLimit() const;
     // Counts and times a level cannot play without; nullptr when they are fine.
     const char* Check(std::string& field) const;
 };

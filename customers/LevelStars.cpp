@@ -43,4 +43,21 @@ int Record(EnumRestaurantNames restaurant, int levelNo, int stars) {
     Prefs().SetInt(Key(restaurant, levelNo), best);
     return best;
 }
+
+std::string AssistedKey(EnumRestaurantNames restaurant, int levelNo) {
+    return EnumName(restaurant) + std::to_string(levelNo) + "Assisted";
+}
+
+bool WonWithAssist(EnumRestaurantNames restaurant, int levelNo) {
+    return Best(restaurant, levelNo) > 0 && Prefs().GetInt(AssistedKey(restaurant, levelNo), 0) == 1;
+}
+
+void RecordAssist(EnumRestaurantNames restaurant, int levelNo, bool assisted) {
+    const std::string key = AssistedKey(restaurant, levelNo);
+    const bool marked = Prefs().GetInt(key, 0) == 1;
+    if (assisted && (marked || Best(restaurant, levelNo) == 0))
+        Prefs().SetInt(key, 1);
+    else if (!assisted && marked)
+        Prefs().SetInt(key, 0);
+}
 } // namespace level_stars

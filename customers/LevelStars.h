@@ -29,4 +29,11 @@ std::string Key(EnumRestaurantNames restaurant, int levelNo);
 int Best(EnumRestaurantNames restaurant, int levelNo);
 // Keeps stars as the level's best when it beats the stored one (no save); returns the best.
 int Record(EnumRestaurantNames restaurant, int levelNo, int stars);
+
+// Whether the level has been won only in assist mode ("DONUT3Assisted" is 1). Called before
+// Record on a win: a first win in assist mode marks the level, a win without assist clears the
+// mark for good, and a level already won without assist stays unmarked (no save).
+std::string AssistedKey(EnumRestaurantNames restaurant, int levelNo);
+bool WonWithAssist(EnumRestaurantNames restaurant, int levelNo);
+void RecordAssist(EnumRestaurantNames restaurant, int levelNo, bool assisted);
 } // namespace level_stars

@@ -4,6 +4,7 @@
 #include "kitchen/ResturantManager.h"
 #include "platform/Engine.h"
 #include "platform/Manager.h"
+#include "save/GlobalInfo.h"
 #include "screens/UIManager.h"
 #include "tutorial/Introductions.h"
 #include "tutorial/TutorialManager.h"
@@ -76,9 +77,8 @@ void LevelsManager::LevelTimeCounter() {
     Level* level = SelectedLevel();
     if (!level || level->m_LevelTask != enumLevelTask::CompleteInTime) return;
     m_LevelTimeCounter += Time::deltaTime();
-    DisplayTime(level->m_TimeToCompleteLevel - m_LevelTimeCounter);
-    if (m_LevelTimeCounter >= level->m_TimeToCompleteLevel)
-        RaiseLevelFailed(*this, EnumDialogueBoxes::OutOfTime);
+    DisplayTime(level->TimeLimit() - m_LevelTimeCounter);
+    if (m_LevelTimeCounter >= level->TimeLimit()) RaiseLevelFailed(*this, EnumDialogueBoxes::OutOfTime);
 }
 
 void LevelsManager::DisplayTime(float timeToDisplay) {
@@ -159,7 +159,7 @@ LevelPlay LevelsManager::Play() const {
     play.walkedOut = m_CustomersWalkedOut;
     Level* level = SelectedLevel();
     if (level && level->m_LevelTask == enumLevelTask::CompleteInTime) {
-        play.timeLimit = level->m_TimeToCompleteLevel;
+        play.timeLimit = level->TimeLimit();
         play.timeUsed = m_LevelTimeCounter;
     }
     return play;
@@ -171,6 +171,8 @@ void LevelsManager::AddMoreCustomersToLevel(int noOfCustomers) {
 }
 
 void LevelsManager::AddMoreTimeToLevel(int TimeToAdd) {
-    if (Level* level = SelectedLevel()) level->m_TimeToCompleteLevel += static_cast<float>(TimeToAdd);
+    // The seconds bought are the seconds the offer names, in assist mode too.
+    if (Level* level = SelectedLevel())
+        level->m_TimeToCompleteLevel += static_cast<float>(TimeToAdd) / GlobalInfo::AssistStretch();
     if (UIManager* ui = UIManager::Instance()) ui->SelectMenu(static_cast<int>(EnumMenus::GamePlay));
 }

@@ -148,6 +148,8 @@ void Restaurant::CookerStates() {
     for (size_t i = 0; i < m_Cookers.size(); ++i) {
         Cooker& cooker = m_Cookers[i];
         Ingredient& food = cooker.m_IngredientProperties;
+        // Cooked food burns (or melts) later in assist mode.
+        const float burnAfter = food.m_TimeToBurnOrMelt * GlobalInfo::AssistStretch();
         switch (cooker.m_CookerState) {
         case EnumCookerState::NONE:
             if (cooker.m_IsAutoCook) {
@@ -172,9 +174,9 @@ void Restaurant::CookerStates() {
             }
             break;
         case EnumCookerState::COOKED:
-            if (food.m_TimeToBurnOrMelt > 0) {
+            if (burnAfter > 0) {
                 cooker.m_Timer += dt;
-                if (cooker.m_Timer > food.m_TimeToBurnOrMelt / 3) {
+                if (cooker.m_Timer > burnAfter / 3) {
                     cooker.m_Timer = 0;
                     SetCookerState(cooker, EnumCookerState::BURNING);
                 }
@@ -182,8 +184,8 @@ void Restaurant::CookerStates() {
             break;
         case EnumCookerState::BURNING:
             cooker.m_Timer += dt;
-            SetOverlayArc(cooker.m_ImageBurningTimer, ArcLeft(cooker.m_Timer, food.m_TimeToBurnOrMelt));
-            if (cooker.m_Timer > food.m_TimeToBurnOrMelt) {
+            SetOverlayArc(cooker.m_ImageBurningTimer, ArcLeft(cooker.m_Timer, burnAfter));
+            if (cooker.m_Timer > burnAfter) {
                 cooker.m_Timer = 0;
                 SetCookerState(cooker, EnumCookerState::BURNED);
                 PlayCookerSound(EnumSounds::COOKER_BURNED);

@@ -40,6 +40,8 @@ void GlobalInfo::ResetToInitial() {
     g_ReducedMotion = false;
 }
 
+float GlobalInfo::AssistStretch() { return g_AssistMode ? 1.5f : 1.0f; }
+
 void GlobalInfo::AddDiamonds(long long amount) {
     // Both terms fit in 33 bits, so the sum cannot overflow a long long.
     amount = std::clamp(amount, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX));

@@ -27,6 +27,9 @@ struct GlobalInfo {
     // Adds to (or, with a negative amount, takes from) the diamond balance, which stays between
     // 0 and the largest int instead of overflowing.
     static void AddDiamonds(long long amount);
+    // How much longer customers wait, timed levels last and cooked food takes to burn: 1.5 in
+    // assist mode, 1 otherwise.
+    static float AssistStretch();
 
     SO_STATIC_FIELDS(g_MusicOn, g_SoundOn, g_MusicVolume, g_SoundVolume, g_Diamonds, g_TotalLevels,
                      g_BuyCustomerDiamondRate, g_Buy30SecondsRate, g_BuyCustomerMissedRate,

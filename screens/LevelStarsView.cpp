@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Manager.h"
 #include "platform/Tween.h"
+#include "save/GlobalInfo.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -29,6 +30,7 @@ void LevelStarsView::ShowLevelComplete() {
     if (!r || !r->m_SelectedLevel || !lm) return;
     const LevelPlay play = lm->Play();
     m_StarsShown = level_stars::Rate(play);
+    level_stars::RecordAssist(r->m_ResturantName, r->m_SelectedLevel->m_LevelNo, GlobalInfo::g_AssistMode);
     level_stars::Record(r->m_ResturantName, r->m_SelectedLevel->m_LevelNo, m_StarsShown);
     if (m_TxtLevelCompleteSummary && m_TxtLevelCompleteSummary->text)
         m_TxtLevelCompleteSummary->text->text = level_stars::Summary(play);
@@ -66,9 +68,16 @@ void LevelStarsView::ShowLevelButtons() {
                 row = Engine::Current()->scene().Instantiate(m_LevelStarsTemplate, button);
                 row->name = "Stars";
             }
+            GameObject* mark = button ? button->Find("Assisted") : nullptr;
+            if (!mark && button && m_AssistMarkTemplate) {
+                mark = Engine::Current()->scene().Instantiate(m_AssistMarkTemplate, button);
+                mark->name = "Assisted";
+            }
+            const bool open = levelNo <= r->m_LevelsUnlocked; // a locked level shows its cover only
+            if (mark) mark->SetActive(open && level_stars::WonWithAssist(r->m_ResturantName, levelNo));
             if (!row) continue;
             const int best = level_stars::Best(r->m_ResturantName, levelNo);
-            row->SetActive(best > 0 && levelNo <= r->m_LevelsUnlocked); // a locked level shows its cover only
+            row->SetActive(best > 0 && open);
             ShowStars(row, best);
         }
     }

@@ -13,14 +13,18 @@ public:
     GameObject* m_TxtLevelCompleteSummary = nullptr;
     GameObject* m_LevelStarsTemplate = nullptr; // the row copied under each level button
     int32_t m_StarsShown = 0;                   // stars of the level just completed
+    // The badge copied onto the corner of each level button won only in assist mode.
+    GameObject* m_AssistMarkTemplate = nullptr;
 
-    SO_FIELDS(m_LevelCompleteStars, m_TxtLevelCompleteSummary, m_LevelStarsTemplate, m_StarsShown)
+    SO_FIELDS(m_LevelCompleteStars, m_TxtLevelCompleteSummary, m_LevelStarsTemplate, m_StarsShown,
+              m_AssistMarkTemplate)
 
     // Grades the selected level from how it was played, keeps the grade as the level's best (the
     // caller saves) and counts the stars up on the panel.
     void ShowLevelComplete();
     // Puts each level's best stars under its button in the level selection of the selected
-    // restaurant, in a copy of the template row named "Stars" made under each button.
+    // restaurant, in a copy of the template row named "Stars" made under each button, and the
+    // assist badge ("Assisted") on the levels won only in assist mode.
     void ShowLevelButtons();
 
     static constexpr float kFirstStarDelay = 0.45f; // seconds after the panel opens

@@ -27,7 +27,7 @@ std::string Goal(const Level& level) {
     case enumLevelTask::CompleteInTime:
         // TRANSLATORS: {time} is minutes:seconds, e.g. 02:30.
         return Tr("Serve {serve} in {time}",
-                  {{"serve", serve}, {"time", screens::MinutesSeconds(level.m_TimeToCompleteLevel)}});
+                  {{"serve", serve}, {"time", screens::MinutesSeconds(level.TimeLimit())}});
     case enumLevelTask::CompleteInCustomers:
         return Tr("Serve {serve} of {come}",
                   {{"serve", serve}, {"come", level.m_TotalNumberofCustomersToCome}});
@@ -49,11 +49,11 @@ std::string FailureReason(EnumDialogueBoxes why, const Level& level, int served,
     const int goal = level.m_CustomersToServed;
     switch (why) {
     case EnumDialogueBoxes::OutOfTime:
-        if (level.m_TimeToCompleteLevel <= 0)
+        if (level.TimeLimit() <= 0)
             return Tr("Time ran out with {served} of {goal} served.", {{"served", served}, {"goal", goal}});
         // TRANSLATORS: {time} is the level's time limit as minutes:seconds, e.g. 02:30.
         return Tr("The {time} ran out with {served} of {goal} served.",
-                  {{"time", screens::MinutesSeconds(level.m_TimeToCompleteLevel)},
+                  {{"time", screens::MinutesSeconds(level.TimeLimit())},
                    {"served", served},
                    {"goal", goal}});
     case EnumDialogueBoxes::OutOfCustomer:

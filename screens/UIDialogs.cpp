@@ -34,8 +34,7 @@ void UIManager::SelectDialogueBoxLevelStart(int EnumDlgBox) {
                     "x " + std::to_string(level->m_CustomersToServed));
             if (level->m_LevelTask == enumLevelTask::CompleteInTime) {
                 Show(m_TimeLimitLevelStartTarget);
-                SetText(FirstChild(m_TimeLimitLevelStartTarget),
-                        MinutesSeconds(level->m_TimeToCompleteLevel));
+                SetText(FirstChild(m_TimeLimitLevelStartTarget), MinutesSeconds(level->TimeLimit()));
             } else if (level->m_LevelTask == enumLevelTask::DontMissCustomer) {
                 Show(m_DontMissCustomerLevelStartTarget);
                 SetText(FirstChild(m_DontMissCustomerLevelStartTarget), level_texts::WalkOutRule(*level));

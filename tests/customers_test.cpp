@@ -125,6 +125,41 @@ TEST(CustomerPatience, SadStrictlyAfterHalfAndAngryStrictlyAfterAll) {
     }
 }
 
+TEST(CustomerPatience, AssistModeGivesHalfAsMuchPatienceAgainAndTheBarFollowsIt) {
+    struct Case {
+        bool assist;
+        CS from;
+        float timer, dt;
+        CS expected;
+    };
+    // Patience 10 s, 15 s in assist mode: sad after half of it, angry after all of it.
+    const Case cases[] = {
+        {false, CS::WAITING_IDLE, 5.0f, 0.25f, CS::WAITING_SAD},
+        {true, CS::WAITING_IDLE, 5.0f, 0.25f, CS::WAITING_IDLE},
+        {true, CS::WAITING_IDLE, 7.5f, 0.25f, CS::WAITING_SAD},
+        {false, CS::WAITING_SAD, 10.0f, 0.25f, CS::ANGRY},
+        {true, CS::WAITING_SAD, 10.0f, 0.25f, CS::WAITING_SAD},
+        {true, CS::WAITING_SAD, 14.75f, 0.25f, CS::WAITING_SAD},
+        {true, CS::WAITING_SAD, 15.0f, 0.25f, CS::ANGRY},
+    };
+    for (const Case& k : cases) {
+        LevelScene s;
+        GlobalInfo::g_AssistMode = k.assist;
+        Customer* c = s.Waiting(0, k.from, k.timer, {Food(DONUT, {Ing(A)})});
+        s.Step(k.dt);
+        EXPECT_EQ(c->m_CustomerState, k.expected)
+            << (k.assist ? "assist " : "") << EnumName(k.from) << " at " << k.timer << " + " << k.dt;
+        EXPECT_EQ(c->m_WaitingTimeMax, 10) << "the figure's own patience stays as it is";
+    }
+    // The bar shows the share of patience left: 6 s of 15 leave 60 %.
+    LevelScene s;
+    GlobalInfo::g_AssistMode = true;
+    Customer* c = s.Waiting(0, CS::WAITING_IDLE, 6.0f, {Food(DONUT, {Ing(A)})});
+    for (int i = 0; i < 200; ++i) c->SetTimerImageScale(-1);
+    EXPECT_NEAR(c->m_ImgTimer->localScale.y, 0.6f, 1e-3);
+    GlobalInfo::g_AssistMode = false;
+}
+
 TEST(CustomerPatience, TurningSadReddensTheBarHidesTheBadgeAndAngryLooksAngry) {
     LevelScene s;
     Customer* c = s.Waiting(0, CS::WAITING_IDLE, 4.9f, {Food(DONUT, {Ing(A)})});

@@ -236,6 +236,32 @@ TEST_F(KitchenTest, CookedFoodBurnsAfterAThirdOfItsBurnTimeAndIsBurnedAfterTheWh
     EXPECT_EQ(Events("sound m_SoundSourceCookerDone COOKER_BURNED"), 1);
 }
 
+TEST_F(KitchenTest, AssistModeMakesCookedFoodBurnHalfAsLateAgainAndOnlyThen) {
+    struct Case {
+        bool assist;
+        int cookedFrames, burningFrames; // half-second frames each state lasts at most
+    };
+    // A burn time of 6 s: burning after 2 s and burned 6 s later; in assist mode after 3 s and 9 s.
+    const Case cases[] = {{false, 4, 12}, {true, 6, 18}};
+    for (const Case& k : cases) {
+        GlobalInfo::g_AssistMode = k.assist;
+        Cooked(0);
+        Cooker& f = Fryer(0);
+        Frames(k.cookedFrames);
+        EXPECT_EQ(f.m_CookerState, EnumCookerState::COOKED) << k.assist;
+        Frames(1);
+        EXPECT_EQ(f.m_CookerState, EnumCookerState::BURNING) << k.assist;
+        Frames(k.burningFrames / 2);
+        EXPECT_FLOAT_EQ(Arc(f.m_ImageBurningTimer), 180) << k.assist;
+        Frames(k.burningFrames - k.burningFrames / 2);
+        EXPECT_EQ(f.m_CookerState, EnumCookerState::BURNING) << k.assist;
+        Frames(1);
+        EXPECT_EQ(f.m_CookerState, EnumCookerState::BURNED) << k.assist;
+        EXPECT_EQ(Choice(0, 0).m_TimeToBurnOrMelt, 6) << "the authored burn time stays as it is";
+    }
+    GlobalInfo::g_AssistMode = false;
+}
+
 TEST_F(KitchenTest, FoodWithoutABurnTimeStaysCookedForEver) {
     for (float burn : {0.0f, -1.0f}) {
         Choice(0, 0).m_TimeToBurnOrMelt = burn;

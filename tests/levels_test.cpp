@@ -110,6 +110,27 @@ TEST(LevelTime, TheTextChangesOnlyWhenTheShownSecondChanges) {
     EXPECT_FLOAT_EQ(s.lm->secTmpforDelay, 58);
 }
 
+TEST(LevelTime, AssistModeGivesHalfAsMuchTimeAgainAndBoughtSecondsAreTheSecondsNamed) {
+    for (bool assist : {false, true}) {
+        LevelScene s;
+        GlobalInfo::g_AssistMode = assist;
+        s.level().m_LevelTask = enumLevelTask::CompleteInTime;
+        s.level().m_TimeToCompleteLevel = 2;
+        const float limit = assist ? 3.0f : 2.0f;
+        EXPECT_FLOAT_EQ(s.level().TimeLimit(), limit);
+        s.Run(limit - 0.1f, 0.1f);
+        EXPECT_EQ(s.ui->m_SelectedMenu, EnumMenus::GamePlay) << assist;
+        s.Run(0.2f, 0.1f);
+        EXPECT_EQ(s.ui->m_SelectedDialogueBox, EnumDialogueBoxes::OutOfTime) << assist;
+        s.ui->m_SelectedDialogueBox = EnumDialogueBoxes::NONE;
+        s.lm->AddMoreTimeToLevel(30);
+        EXPECT_FLOAT_EQ(s.level().TimeLimit(), limit + 30) << assist;
+        s.Step(0.1f);
+        EXPECT_EQ(TimerText(s), " 00:29") << assist;
+    }
+    GlobalInfo::g_AssistMode = false;
+}
+
 TEST(LevelTime, OnlyTimedLevelsCountTimeAndOnlyDuringPlay) {
     struct Case {
         enumLevelTask task;
@@ -412,4 +433,35 @@ TEST(LevelStars, TheBestGradeOfEachLevelIsKept) {
     EXPECT_EQ(level_stars::Best(R::STEAK, 3), 0); // each restaurant and level has its own
     Prefs().SetInt("STEAK4Stars", 9);             // a damaged value reads as at most three
     EXPECT_EQ(level_stars::Best(R::STEAK, 4), 3);
+}
+
+TEST(LevelStars, ALevelWonOnlyInAssistModeIsMarkedUntilItIsWonWithout) {
+    using R = EnumRestaurantNames;
+    struct Case {
+        std::vector<bool> wins; // assist mode on each win, in order
+        bool marked;
+    };
+    const Case cases[] = {
+        {{}, false},                  // never won: no mark
+        {{true}, true},               // first won in assist mode
+        {{true, true}, true},         // and again
+        {{true, false}, false},       // then won without: the mark goes
+        {{true, false, true}, false}, // and stays gone
+        {{false, true}, false},       // won without first: never marked
+    };
+    for (const Case& k : cases) {
+        LevelScene s;
+        for (bool assisted : k.wins) {
+            level_stars::RecordAssist(R::DONUT, 3, assisted);
+            level_stars::Record(R::DONUT, 3, 2);
+        }
+        EXPECT_EQ(level_stars::WonWithAssist(R::DONUT, 3), k.marked) << k.wins.size() << " wins";
+        EXPECT_EQ(Prefs().GetInt("DONUT3Assisted", 0) == 1, k.marked) << k.wins.size() << " wins";
+        EXPECT_FALSE(level_stars::WonWithAssist(R::DONUT, 4)); // each level has its own
+    }
+    // A level won before assist mode existed (stars, no mark key) stays unmarked when won with it.
+    LevelScene s;
+    Prefs().SetInt("STEAK2Stars", 1);
+    level_stars::RecordAssist(R::STEAK, 2, true);
+    EXPECT_FALSE(level_stars::WonWithAssist(R::STEAK, 2));
 }
