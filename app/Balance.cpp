@@ -17,8 +17,8 @@
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Stored progress of a player who has opened every restaurant and level.
-void WriteOpenProgress(const std::string& file) {
+// Stored progress of a player who has opened every restaurant and level, with assist mode on or off.
+void WriteOpenProgress(const std::string& file, bool assist) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
     Store store(file);
@@ -27,6 +27,7 @@ void WriteOpenProgress(const std::string& file) {
         store.SetInt(name, 0);
         store.SetInt(std::string(EnumName(enumPlayerPrefsData::TotalLevelsUnlocked)) + name, 30);
     }
+    if (assist) store.SetInt(EnumName(enumPlayerPrefsData::AssistMode), 1);
     store.Save();
 }
 
@@ -49,7 +50,7 @@ BalancePlayer::~BalancePlayer() = default;
 
 bool BalancePlayer::Open(const LevelRun& run, std::string& error) {
     if (!saveDir_) saveDir_ = std::make_unique<TempDir>();
-    WriteOpenProgress(saveDir_->path() + "/settings.json");
+    WriteOpenProgress(saveDir_->path() + "/settings.json", run.assist);
     if (!app_) {
         GameOptions options;
         options.contentDir = contentDir_;

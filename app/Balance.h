@@ -22,6 +22,7 @@ struct LevelRun {
     float reaction = 1.5f;
     uint64_t seed = 1;
     std::string style = "bot"; // the autoplay's play style (app/PlayStyle.h)
+    bool assist = false;       // played in assist mode
 };
 
 struct LevelResult {

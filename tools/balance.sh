@@ -2,6 +2,8 @@
 # The balance report: the autoplay bot plays every level of the four restaurants at three
 # reaction times (0.5, 1.5 and 3 s), in each of its play styles, several seeds each, and the
 # results become a table (docs/balance.md) and plotted difficulty curves (docs/balance.png).
+# The slow player (3 s, the bot's own style) also plays levels 1-15 in assist mode, for the
+# report's assist section.
 #
 #   bash tools/balance.sh [--content DIR] [--seeds N] [--styles "bot busy"] [--out DIR]
 #
@@ -38,25 +40,34 @@ trap 'rm -rf "$work"' EXIT
 # short ones fill the gaps at the end.
 reactions="0.5 1.5 3"
 jobs="${BALANCE_JOBS:-$(nproc 2>/dev/null || echo 4)}"
-for level in $(seq 30 -1 1); do
-    for r in DONUT STEAK ICECREAM BURGER; do
-        for t in $reactions; do
-            for s in $styles; do echo "$r $level $t $s"; done
-        done
-    done
-done | xargs -P "$jobs" -n 4 sh -c \
-    '"$0" --content "$1" --seeds "$2" --restaurants "$4" --levels "$5" --reactions "$6" --styles "$7" --csv "$3/$7-$4-$5-$6.csv"' \
-    "$root/build/shortorder_balance" "$content" "$seeds" "$work"
-mkdir -p "$out"
 first="${styles%% *}"
 {
-    head -n 1 "$work/$first-DONUT-1-0.5.csv"
+    for level in $(seq 30 -1 1); do
+        for r in DONUT STEAK ICECREAM BURGER; do
+            for t in $reactions; do
+                for s in $styles; do echo "$r $level $t $s plain"; done
+            done
+        done
+    done
+    for level in $(seq 15 -1 1); do
+        for r in DONUT STEAK ICECREAM BURGER; do echo "$r $level 3 $first assist"; done
+    done
+} | xargs -P "$jobs" -n 5 sh -c \
+    'mode=""; [ "$8" = assist ] && mode=--assist
+     "$0" --content "$1" --seeds "$2" --restaurants "$4" --levels "$5" --reactions "$6" --styles "$7" $mode --csv "$3/$8-$7-$4-$5-$6.csv"' \
+    "$root/build/shortorder_balance" "$content" "$seeds" "$work"
+mkdir -p "$out"
+{
+    head -n 1 "$work/plain-$first-DONUT-1-0.5.csv"
     for s in $styles; do
         for r in DONUT STEAK ICECREAM BURGER; do
             for level in $(seq 1 30); do
-                for t in $reactions; do tail -n +2 "$work/$s-$r-$level-$t.csv"; done
+                for t in $reactions; do tail -n +2 "$work/plain-$s-$r-$level-$t.csv"; done
             done
         done
+    done
+    for r in DONUT STEAK ICECREAM BURGER; do
+        for level in $(seq 1 15); do tail -n +2 "$work/assist-$first-$r-$level-3.csv"; done
     done
 } > "$work/all.csv"
 "$py" "$root/tools/balance_report.py" "$work/all.csv" "$out/balance.md" "$out/balance.png"

@@ -36,6 +36,7 @@ def read(path):
         for k in ("reaction", "played", "limit"):
             r[k] = float(r[k])
         r["style"] = r.get("style") or "bot"  # runs written before the styles came were the bot's
+        r["assist"] = int(r.get("assist") or 0)  # and before assist mode came, without it
     return rows
 
 
@@ -202,7 +203,48 @@ def shares(rows):
     return out
 
 
-def write_md(all_rows, path, png_name):
+ASSIST_LEVELS = range(1, 16)
+
+
+def assist_lines(assisted, plain):
+    """The slow player in assist mode against the same player without it, levels 1-15."""
+    if not assisted:
+        return []
+    slow = max(r["reaction"] for r in assisted)
+    style = assisted[0]["style"]
+    seeds = len({r["seed"] for r in assisted})
+
+    def wins(rows, rest):
+        g = groups([r for r in rows if r["restaurant"] == rest and r["reaction"] == slow and r["style"] == style])
+        return {level: sum(r["won"] for r in g[(rest, level, slow)]) for level in ASSIST_LEVELS
+                if (rest, level, slow) in g}
+
+    lines = ["", "## Assist mode", "",
+             f"The slow player ({fmt(slow)} s per tap, `{style}` style) with assist mode on — customers wait "
+             "half as long again, timed levels give half as much time again, cooked food burns half as late "
+             f"again — on levels 1–15, {seeds} seeds each, beside the same player without assist: runs won "
+             f"of {seeds} per level, and the levels won in most runs.", "",
+             "| restaurant | with assist, levels 1–15 | won mostly | without assist | won mostly |",
+             "|---|---|---:|---|---:|"]
+    total = {"with": 0, "without": 0, "levels": 0}
+    for rest in RESTAURANTS:
+        on, off = wins(assisted, rest), wins(plain, rest)
+        if not on:
+            continue
+        most_on = sum(1 for w in on.values() if 2 * w > seeds)
+        most_off = sum(1 for w in off.values() if 2 * w > seeds)
+        total["with"] += most_on
+        total["without"] += most_off
+        total["levels"] += len(on)
+        lines.append(f"| {TITLES[rest]} | {' '.join(str(on[l]) for l in sorted(on))} | {most_on} of {len(on)} | "
+                     f"{' '.join(str(off[l]) for l in sorted(off)) or '—'} | "
+                     f"{most_off if off else '—'} |")
+    lines += ["", f"With assist the slow player wins most runs of {total['with']} of the {total['levels']} levels "
+              f"1–15 (without it: {total['without']})."]
+    return lines
+
+
+def write_md(all_rows, path, png_name, assisted=()):
     styles = style_names(all_rows)
     rows = of_style(all_rows, styles[0])  # the detailed figures are the default style's
     g = groups(rows)
@@ -225,6 +267,7 @@ def write_md(all_rows, path, png_name):
     lines += [f"- `{st}`: {STYLES.get(st, 'a style without a description')}." for st in styles]
     lines += ["", f"## Targets ({styles[0]})", ""]
     lines += targets(g, reactions)
+    lines += assist_lines(list(assisted), all_rows)
     lines += ["", "## Checklist per style", "",
               "The quick player wins every level; the average player wins 1–8 and loses most of 26–30, and "
               "its win rate drops or rises by at most a third between neighbouring levels; the slow player's "
@@ -311,11 +354,12 @@ def write_png(rows, path):
 def main():
     if len(sys.argv) != 4:
         sys.exit("usage: balance_report.py RUNS.csv OUT.md OUT.png")
-    rows = read(sys.argv[1])
+    runs = read(sys.argv[1])
+    rows = [r for r in runs if not r["assist"]]
     if not rows:
         sys.exit("balance_report.py: no runs in " + sys.argv[1])
     import os
-    write_md(rows, sys.argv[2], os.path.basename(sys.argv[3]))
+    write_md(rows, sys.argv[2], os.path.basename(sys.argv[3]), [r for r in runs if r["assist"]])
     write_png(rows, sys.argv[3])
 
 

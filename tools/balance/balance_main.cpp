@@ -4,8 +4,9 @@
 //
 //   shortorder_balance [--content DIR] [--restaurants DONUT,STEAK,...] [--levels 1,5,26-30]
 //                      [--reactions 0.5,1.5,3] [--styles bot,impatient,...] [--seeds N]
-//                      [--first-seed N] [--csv FILE] [--check]
+//                      [--first-seed N] [--assist] [--csv FILE] [--check]
 //
+// With --assist every run plays in assist mode (the last column of the CSV says which).
 // With --check it exits 1 when the quickest reaction time of a style loses a run, or a level is
 // won by no run of a style, and names the runs.
 #include "app/Balance.h"
@@ -61,7 +62,8 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr,
                  "shortorder_balance: %s\n"
                  "usage: shortorder_balance [--content DIR] [--restaurants LIST] [--levels LIST] "
-                 "[--reactions LIST] [--styles LIST] [--seeds N] [--first-seed N] [--csv FILE] [--check]\n",
+                 "[--reactions LIST] [--styles LIST] [--seeds N] [--first-seed N] [--assist] [--csv FILE] "
+                 "[--check]\n",
                  problem.c_str());
     return 2;
 }
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
     std::vector<float> reactions = {0.5f, 1.5f, 3.0f};
     std::vector<std::string> styles = {PlayStyleNames().front()};
     int seeds = 3, firstSeed = 1;
-    bool check = false;
+    bool check = false, assist = false;
     for (int i = 1; i < argc; ++i) {
         std::string k = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
             if (firstSeed < 1) return Usage("--first-seed takes a number from 1");
         } else if (k == "--csv") {
             csvPath = value();
+        } else if (k == "--assist") {
+            assist = true;
         } else if (k == "--check") {
             check = true;
         } else {
@@ -117,7 +121,7 @@ int main(int argc, char** argv) {
     }
     std::ostream& csv = csvPath.empty() ? std::cout : csvFile;
     csv << "restaurant,level,task,reaction,seed,won,loss,played,limit,needed,served,missed,missesAllowed,"
-           "diamonds,toCome,generated,stillComing,taps,reachedAt,missedAtTarget,orders,style\n";
+           "diamonds,toCome,generated,stillComing,taps,reachedAt,missedAtTarget,orders,style,assist\n";
 
     BalancePlayer player(content);
     float quickest = reactions.front();
@@ -138,6 +142,7 @@ int main(int argc, char** argv) {
                         run.reaction = reaction;
                         run.seed = static_cast<uint64_t>(seed);
                         run.style = style;
+                        run.assist = assist;
                         LevelResult res;
                         std::string error;
                         if (!player.Play(run, res, error)) {
@@ -152,7 +157,7 @@ int main(int argc, char** argv) {
                             << ',' << res.missesAllowed << ',' << res.diamonds << ',' << res.toCome << ','
                             << res.generated << ',' << (res.customersStillComing ? 1 : 0) << ',' << res.taps
                             << ',' << res.reachedAt << ',' << res.missedAtTarget << ',' << Kinds(res) << ','
-                            << style << '\n';
+                            << style << ',' << (assist ? 1 : 0) << '\n';
                         if (check && reaction == quickest && !res.won) {
                             std::fprintf(stderr, "%s level %d: the %.1f s %s player lost (seed %d, %s)\n",
                                          name.c_str(), level, reaction, style.c_str(), seed,
