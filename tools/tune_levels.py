@@ -4,25 +4,31 @@ below, and sets each level's decisive number from measurements with the autoplay
 
     python3 tools/tune_levels.py [CONTENT_DIR]      (default: the repository's content)
 
-The player is build/shortorder_balance, or the program named by BALANCE_PLAYER. With TUNE_RUNS=FILE
-the measurements are kept in FILE, and only levels whose open numbers changed are played again.
+The player is build/shortorder_balance, or the program named by BALANCE_PLAYER; BALANCE_JOBS caps how
+many play at once (default: every core). With TUNE_RUNS=FILE the measurements are kept in FILE, and
+only levels whose open numbers changed are played again. TUNE_STYLES and TUNE_PACES name the play
+styles and the paces measured (defaults below).
 
 Each restaurant has its own character: its pace (gaps between customers), its order sizes, its tasks
 and the order in which new food and toppings arrive (one item per level, through the level's
 exclusions). The decisive number of a level (the time limit of a timed level, the misses a
-don't-miss level allows, the spare customers of a customers level) is measured: the bot plays the
-level with that number left open at 0.5, 1.5 and 3 s per tap on 24 seeds (the report plays the first
-eight of them), and notes when each run reached the level's target and how many customers had
-stormed off by then. That tells, for every possible number, which runs it lets win. Customers and
-don't-miss levels, whose numbers are whole misses, are also measured with customers coming 15 %
-faster and 15 % slower than the design's pace, and may take either. Of the numbers that let the
-quick player win every run (and the slow one on levels 1-3), and on the last five levels leave it
-one miss from failing or using over 60 % of the time, each level gets the one that brings the
-average player's share of wins closest to the design's (all of levels 1-8, then fewer and fewer),
-chosen over all thirty levels at once so that the win rate drops by more than a quarter between
-neighbouring levels as rarely as it can (and rises as little as it can), and by more than a third
-(what the report calls a cliff) neither over all the seeds nor over the report's. Only the level
-values are rewritten, in place; tutorial steps and everything else stay as they are.
+don't-miss level allows, the spare customers of a customers level) is measured against a
+population of players: the bot in each of its play styles plays the level with that number left
+open at 0.5, 1.5 and 3 s per tap on 24 seeds (the report plays the first eight of them), and notes
+when each run reached the level's target and how many customers had stormed off by then. That
+tells, for every possible number, which runs of every style it lets win. Every such level is also
+measured with customers coming faster and slower than the design's pace (the styles are not hurt
+alike by a faster pace), and may take any of them.
+
+Of the numbers that let every style's quick player win every run (and every slow one on levels
+1-3), and on levels 1-8 every average player win the report's runs, each level gets the one that
+brings the styles' average players closest to the design's share of wins (all of levels 1-8, then
+fewer and fewer), chosen over all thirty levels at once so that for every style, over the report's
+seeds, the average player's win rate neither drops nor rises by more than a third between
+neighbouring levels (what the report calls a cliff), the slow player's never rises by more than a
+third, and the average player loses most runs of levels 26-30. The chosen numbers are printed with
+the styles' rates, and any cliff that could not be avoided is named. Only the level values are
+rewritten, in place; tutorial steps and everything else stay as they are.
 """
 import concurrent.futures
 import csv
@@ -78,9 +84,13 @@ DESIGN = {
 CALIBRATION_SEEDS = (1, 24)  # first seed, count
 REPORT_SEEDS = 8  # the report plays the first of them
 REACTIONS = (0.5, 1.5, 3.0)
-# Customers and don't-miss levels are also measured with customers coming a little faster or
-# slower: their decisive numbers are whole misses, which may move the win rate too far at once.
-PACES = (1.0, 0.85, 1.15)
+# The population of players every level is measured with (the autoplay's play styles); the
+# level's numbers must suit the worst of them.
+STYLES = tuple(os.environ.get("TUNE_STYLES", "bot impatient busy clumsy").split())
+# Every level with a decisive number is also measured with customers coming faster or slower:
+# the styles are not hurt alike by a faster pace, and a customers or don't-miss level's number is
+# whole misses, which may move the win rate too far at once.
+PACES = tuple(float(p) for p in os.environ.get("TUNE_PACES", "1.0 0.85 1.15 0.7 1.3 0.6 1.5").split())
 
 
 def average_wins(level):
@@ -297,69 +307,118 @@ def soonest(v):
     return gap - 1.5 + (v["m_CustomersToServed"] - 1) * gap + 4
 
 
+def style_runs(runs, reaction, style, report_only=False):
+    """The runs of one play style at one reaction time (only the report's seeds if asked)."""
+    return [r for r in runs[reaction] if (r.get("style") or "bot") == style
+            and (not report_only or int(r["seed"]) < CALIBRATION_SEEDS[0] + REPORT_SEEDS)]
+
+
+class Option:
+    """A decisive number a level may take (None: the level has none) at a pace, with the win rate
+    of every play style: the average player's over all the calibration seeds (`avg`) and over the
+    report's (`avg8`), and the slow player's over the report's (`slow8`), one figure per style."""
+
+    def __init__(self, knob, pace, avg, avg8, slow8):
+        self.knob, self.pace, self.avg, self.avg8, self.slow8 = knob, pace, avg, avg8, slow8
+
+    def rates(self):
+        return self.pace, self.avg, self.avg8, self.slow8
+
+
+def measured(task, knob, runs, pace):
+    """The option of a level played with this decisive number (None: as it was played)."""
+    def rate(rows):
+        if knob is None:
+            return sum(r["won"] == "1" for r in rows) / len(rows)
+        return wins(task, knob, [open_value(task, r) for r in rows]) / len(rows)
+
+    avg, avg8, slow8 = [], [], []
+    for style in STYLES:
+        avg.append(rate(style_runs(runs, REACTIONS[1], style)))
+        avg8.append(rate(style_runs(runs, REACTIONS[1], style, True)))
+        slow8.append(rate(style_runs(runs, REACTIONS[-1], style, True)))
+    return Option(knob, pace, tuple(avg), tuple(avg8), tuple(slow8))
+
+
 def candidates(level, design, runs, pace=1.0):
-    """The decisive numbers a level may take, each with the average player's win rate on all the
-    calibration seeds and on the report's seeds. The quick player must win every run; levels
-    1-3 must let the slow player win too; on levels 26-30 the quick player must use over 60 % of
-    a time limit or end one miss short of failing."""
+    """The decisive numbers a level may take, each as an Option. Every play style's quick player
+    must win every run; levels 1-3 must let every slow player win too. On levels 1-8 only numbers
+    that let every style's average player win the report's runs are taken, where there are any."""
     task = design["m_LevelTask"]
-    vals = {t: [open_value(task, r) for r in runs[t]] for t in REACTIONS}
-    first = {t: [open_value(task, r) for r in runs[t] if int(r["seed"]) < CALIBRATION_SEEDS[0] + REPORT_SEEDS]
-             for t in REACTIONS}
-    quick, slow = vals[REACTIONS[0]], vals[REACTIONS[-1]]
-    out, late = [], level >= 26
+    quick = [open_value(task, r) for r in runs[REACTIONS[0]]]
+    slow = [open_value(task, r) for r in runs[REACTIONS[-1]]]
     if any(v == INF for v in quick) or (level <= 3 and any(v == INF for v in slow)):
         print("level %d at pace %g: a run that must be won was not won with its number left open" % (level, pace))
-        return out
+        return []
     if task == "CompleteInTime":
         lo = max(max(quick) * 1.05, soonest(design) + 1)
         if level <= 3:
             lo = max(lo, max(slow) * 1.05)
-        # The report counts the time until the level-complete panel, a little after the target.
-        played = [float(r["played"]) for r in runs[REACTIONS[0]]]
-        hi = sum(played) / len(played) / 0.63 if late else 3000
-        lo, hi = int(5 * -(-lo // 5)), max(int(5 * (hi // 5)), int(5 * -(-lo // 5)))
-        knobs = range(lo, hi + 1, 5)
+        lo = int(5 * -(-lo // 5))
+        knobs = range(lo, 3001, 5)
     elif task == "DontMissCustomer":
         lo = max(quick) + 1
         if level <= 3:
             lo = max(lo, max(slow) + 1)
-        knobs = [lo] if late else range(lo, lo + 12)
+        knobs = range(lo, lo + 12)
     else:
         lo = max(quick)
         if level <= 3:
             lo = max(lo, max(slow))
-        knobs = [lo] if late else range(max(lo, 1), max(lo, 1) + 12)
-    if late and task != "CompleteInTime" and max(first[REACTIONS[0]]) < max(quick):
-        print("level %d at pace %g: on the report's seeds the quick player has a miss more to spare"
-              % (level, pace))
-    avg, avg8 = vals[REACTIONS[1]], first[REACTIONS[1]]
+        knobs = range(max(lo, 1), max(lo, 1) + 12)
+    out, seen = [], set()
     for k in knobs:
-        out.append((k, wins(task, k, avg) / len(avg), wins(task, k, avg8) / len(avg8), pace))
+        o = measured(task, k, runs, pace)
+        if o.rates() not in seen:  # of numbers alike in every rate, the smallest
+            seen.add(o.rates())
+            out.append(o)
+    if level <= 8 and any(min(o.avg8) == 1 for o in out):
+        out = [o for o in out if min(o.avg8) == 1]
+    return out
+
+
+CLIFF = 1 / 3 + 1e-9
+
+
+def cliffs(a, b):
+    """The styles whose report win rate jumps by more than a third from option a to option b."""
+    out = []
+    for style, r8, s8, q8, t8 in zip(STYLES, a.avg8, b.avg8, a.slow8, b.slow8):
+        if abs(r8 - s8) > CLIFF:
+            out.append("%s average" % style)
+        if t8 - q8 > CLIFF:
+            out.append("%s slow" % style)
     return out
 
 
 def choose(levels, options):
-    """One decisive number per level, as close to the average player's share as can be, while
-    the win rate never drops by a quarter between neighbouring levels over all calibration seeds,
-    nor by a third over the report's seeds (what the report calls a cliff). A shortest path
-    through the levels' options; a level without options keeps its measured rate."""
-    def cost(level, option):
+    """One decisive number per level, the styles' average players as close to the design's share
+    as can be, while for every style the win rate neither drops nor rises by more than a third
+    between neighbouring levels over the report's seeds (what the report calls a cliff), the slow
+    player's never rises by more than a third, and the average player loses most runs of the last
+    five levels. A shortest path through the levels' options."""
+
+    def cost(level, o):
+        c = sum((r - average_wins(level)) ** 2 for r in o.avg) / len(o.avg)
+        if level >= 26:
+            c += sum(50 * (r - 0.5) for r in o.avg8 if r > 0.5)
         # The design's own pace is kept unless another one fits clearly better.
-        return (option[1] - average_wins(level)) ** 2 + (0.003 if option[3] != 1.0 else 0)
+        return c + (0.003 if o.pace != 1.0 else 0)
 
     def step(a, b):
-        (_, r, r8, _), (_, s, s8, _) = a, b
         c = 0.0
-        if r - s > 0.25:
-            c += 10 * (r - s)
-        if r8 - s8 > 1 / 3 + 1e-9:
-            c += 10 * (r8 - s8)
-        elif r8 - s8 > 0.25 + 1e-9:
-            c += 0.5 * (r8 - s8)  # one run from a cliff
-        # The curve should fall: a level much easier than the one before stands out.
-        c += 0.2 * max(0.0, s - r - 0.125) + 0.2 * max(0.0, s8 - r8 - 0.25)
-        return c
+        for r, s, r8, s8, q8, t8 in zip(a.avg, b.avg, a.avg8, b.avg8, a.slow8, b.slow8):
+            if abs(r8 - s8) > CLIFF:
+                c += 1000 * abs(r8 - s8)
+            elif abs(r8 - s8) > 0.25 + 1e-9:
+                c += 0.5 * abs(r8 - s8)  # one run from a cliff
+            if r - s > 0.25:
+                c += 0.5 * (r - s)
+            if t8 - q8 > CLIFF:
+                c += 1000 * (t8 - q8)
+            # The curve should fall: a level much easier than the one before stands out.
+            c += 0.2 * max(0.0, s - r - 0.125) + 0.1 * max(0.0, t8 - q8 - 0.125)
+        return c / len(a.avg)
 
     best = [(cost(levels[0], o), [o]) for o in options[0]]
     for i in range(1, len(levels)):
@@ -381,7 +440,7 @@ def measure(content, levels, seeds):
         key, level, reaction = job
         out = subprocess.run(
             [player, "--content", content, "--restaurants", NAMES[key], "--levels", str(level), "--reactions",
-             str(reaction), "--first-seed", str(seeds[0]), "--seeds", str(seeds[1])],
+             str(reaction), "--first-seed", str(seeds[0]), "--seeds", str(seeds[1]), "--styles", ",".join(STYLES)],
             stdout=subprocess.PIPE, text=True, env=env)
         if out.returncode:
             sys.exit("tune_levels.py: the balance player failed for %s level %d" % (key, level))
@@ -389,7 +448,8 @@ def measure(content, levels, seeds):
 
     jobs = [(key, level, t) for key, level in sorted(levels, key=lambda kl: -kl[1]) for t in REACTIONS]
     runs = {}
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
+    jobs_at_once = int(os.environ.get("BALANCE_JOBS", os.cpu_count() or 4))
+    with concurrent.futures.ThreadPoolExecutor(jobs_at_once) as pool:
         for (key, level, t), rows in pool.map(play, jobs):
             runs.setdefault((key, level), {})[t] = rows
     return runs
@@ -407,7 +467,7 @@ def main():
         def varied(key, pace):
             """The levels of a restaurant whose pace may vary, with `pace` on their gaps."""
             return {v["level"]: pace for v in design_levels(key, choices[key], {})
-                    if v["level"] > 1 and v["m_LevelTask"] in ("CompleteInCustomers", "DontMissCustomer")}
+                    if v["level"] > 1 and v["m_LevelTask"] != "DontBurn"}
 
         # With TUNE_RUNS the measurements are kept, each with the open numbers of its level, and
         # only levels whose numbers changed since are played again.
@@ -418,7 +478,7 @@ def main():
                 paces = varied(key, pace)
                 for v in design_levels(key, choices[key], {}, paces):
                     if pace == 1.0 or v["level"] in paces:
-                        numbers[(key, v["level"], pace)] = json.dumps(v, sort_keys=True)
+                        numbers[(key, v["level"], pace)] = json.dumps(dict(v, styles=STYLES), sort_keys=True)
         runs = {}
         if cache and os.path.exists(cache):
             for e in json.load(open(cache)):
@@ -444,10 +504,7 @@ def main():
             for v in design_levels(key, choices[key], {}):
                 level = v["level"]
                 if level == 1 or v["m_LevelTask"] == "DontBurn":
-                    avg = runs[(key, level, 1.0)][REACTIONS[1]]
-                    rate = sum(r["won"] == "1" for r in avg) / len(avg)
-                    rate8 = sum(r["won"] == "1" for r in avg[:REPORT_SEEDS]) / REPORT_SEEDS
-                    options.append([(None, rate, rate8, 1.0)])
+                    options.append([measured(v["m_LevelTask"], None, runs[(key, level, 1.0)], 1.0)])
                 else:
                     opts = []
                     for pace in PACES:
@@ -460,11 +517,16 @@ def main():
                 if not opts:
                     sys.exit("tune_levels.py: %s level %d cannot be set: the quick player loses it" % (key, level))
             path = choose(levels, options)
-            knobs = {l: o[0] for l, o in zip(levels, path) if o[0] is not None}
-            paces = {l: o[3] for l, o in zip(levels, path) if o[3] != 1.0}
+            knobs = {l: o.knob for l, o in zip(levels, path) if o.knob is not None}
+            paces = {l: o.pace for l, o in zip(levels, path) if o.pace != 1.0}
             write(paths[key], design_levels(key, choices[key], knobs, paces))
-            print(key, " ".join("%d:%s%s=%.2f/%.2f" % (l, o[0], "" if o[3] == 1.0 else "@%g" % o[3], o[1], o[2])
-                                for l, o in zip(levels, path)))
+            print(key, "(average player's report runs won, per style; slow player's)")
+            for i, (l, o) in enumerate(zip(levels, path)):
+                breaks = cliffs(path[i - 1], o) if i else []
+                print("  %2d: %s%s  %s  %s%s" % (l, o.knob, "" if o.pace == 1.0 else " @%g" % o.pace,
+                                                " ".join("%.2f" % r for r in o.avg8),
+                                                " ".join("%.2f" % r for r in o.slow8),
+                                                "  cliff: " + ", ".join(breaks) if breaks else ""))
     finally:
         shutil.rmtree(tmp)
 
