@@ -1,5 +1,5 @@
-// Plays through the focus as a player with keys or a pad does: presses the direction that leads
-// from the focused thing towards a wanted one until the focus is on it, and activates it. The
+// Plays through the focus as a player with keys or a pad does: presses the directions of a shortest
+// way from the focused thing to a wanted one until the focus is on it, and activates it. The
 // autoplay bot's taps go this way in the tests of keys and pads, and the keys-only scenario scripts
 // are recorded with it (tools/keys_script/).
 #pragma once
@@ -15,7 +15,8 @@ class FocusDriver {
 public:
     FocusDriver(Engine& engine, PressDevice device) : engine_(engine), device_(device) {}
 
-    // Presses towards `target` until the focus is on it; false when no press brings it nearer.
+    // Presses along a shortest way to `target` until the focus is on it; false when no way of
+    // presses leads there.
     bool FocusOn(GameObject* target);
     void Activate();
     // Called with the name of each press made (the recorder writes them down).

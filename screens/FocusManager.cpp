@@ -376,6 +376,11 @@ void FocusManager::PlaceRing() {
     FocusTarget t;
     const bool show = e && shown_ && FocusTargetOf(*e, Focused(), t) && m_Ring->parent();
     if (show != m_Ring->activeSelf()) m_Ring->SetActive(show);
+    GameObject* on = show ? Focused() : nullptr;
+    if (on != pathOf_.get() || (!on && !m_FocusedPath.empty())) {
+        pathOf_ = on;
+        m_FocusedPath = on ? on->Path() : "";
+    }
     if (!show) return;
     // The target's bounds in the ring's parent's units (y up).
     const Affine toParent = m_Ring->parent()->WorldMatrix().Inverse();

@@ -26,8 +26,10 @@ public:
     GameObject* m_ControlSlots = nullptr; // its slot buttons, three per action in the actions' order
     GameObject* m_BtnRumble = nullptr;    // the settings' rumble switch (its icon shows on or off)
     float m_Padding = 10;                 // UI units between a target's bounds and the ring
+    std::string m_FocusedPath;            // run-time: the scene path of what the ring is on, or ""
 
-    SO_FIELDS(m_Ring, m_KeysHelp, m_KeysHelpText, m_Controls, m_ControlSlots, m_BtnRumble, m_Padding)
+    SO_FIELDS(m_Ring, m_KeysHelp, m_KeysHelpText, m_Controls, m_ControlSlots, m_BtnRumble, m_Padding,
+              m_FocusedPath)
     SO_OPERATIONS(ShowKeysHelp, OnBtnRumbleClick, RingShown, ShowControls, OnBtnRebindClick,
                   OnBtnResetControlsClick, Rebinding)
 
@@ -78,6 +80,7 @@ private:
 
     InputBindings bindings_;
     ObjectHandle focused_;
+    ObjectHandle pathOf_; // what m_FocusedPath names
     bool shown_ = false;
     int rebinding_ = -1;
     bool padInUse_ = false;

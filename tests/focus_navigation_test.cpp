@@ -9,12 +9,15 @@
 #include "kitchen/ClickOnSprite.h"
 #include "kitchen/ResturantManager.h"
 #include "platform/Engine.h"
+#include "platform/Invoke.h"
 #include "platform/Store.h"
 #include "platform/View.h"
 #include "screens/FocusManager.h"
 #include "screens/FocusTargets.h"
 #include "screens/InputBindings.h"
+#include "screens/TurnPrompt.h"
 #include "screens/UIManager.h"
+#include "tools/keys_script/EveryScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,8 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 FocusTarget Box(float cx, float cy, float half = 40) {
@@ -305,5 +310,36 @@ TEST(FocusInTheShippedGame, APadAloneWinsLevelOneOfEveryRestaurant) {
         EXPECT_GE(bot.taps(), 4); // at least one whole order: raw food, station, topping, dish
         EXPECT_EQ(ui->m_SelectedMenu, EnumMenus::LevelComplete);
         EXPECT_EQ(e.pointerUses(), pointer);
+    }
+}
+
+TEST(FocusInTheShippedGame, KeysReachEveryButtonOfEveryScreenAndDialogAtEveryShape) {
+    for (const auto& [w, h] : {std::pair{1280.0f, 720.0f}, std::pair{1024.0f, 768.0f},
+                               std::pair{2520.0f, 1080.0f}, std::pair{720.0f, 1280.0f}}) {
+        for (const ScreenSetup& screen : EveryScreen()) {
+            SCOPED_TRACE(screen.name + std::string(" at ") + std::to_string(static_cast<int>(w)) + "x" +
+                         std::to_string(static_cast<int>(h)));
+            TempDir save;
+            GameOptions options = ShippedGameAt(save, w, h);
+            options.seeded = true, options.seed = 7;
+            GameApp app(options);
+            std::string error;
+            ASSERT_TRUE(app.Start(error)) << error;
+            Engine& e = app.engine();
+            for (const auto& [key, value] : kEveryScreenStoredSettings) e.store->SetInt(key, value);
+            app.ReadStartupSettingsAgain();
+            PlaySeconds(e, 3.2f);
+            for (const auto& [operation, argument] : screen.calls) {
+                ASSERT_TRUE(CallOperation(e.scene(), operation, argument, "", error))
+                    << operation << ": " << error;
+                PlaySeconds(e, 0.6f);
+            }
+            const std::vector<FocusTarget> targets = FocusTargets(e);
+            // Only the prompt to turn a portrait screen leaves nothing to focus (it has no button).
+            EXPECT_EQ(targets.empty(), TurnPrompt::KitchenNeedsTurning());
+            FocusDriver keys(e, PressDevice::Keyboard);
+            // Each in turn, from wherever the last one left the focus.
+            for (const FocusTarget& t : targets) EXPECT_TRUE(keys.FocusOn(t.object)) << t.object->Path();
+        }
     }
 }

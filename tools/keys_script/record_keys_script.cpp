@@ -5,14 +5,23 @@
 // again when the levels or the screens change:
 //
 //   build/record_keys_script [--content DIR] > tests/scripts/keys_play_first_levels.txt
+//
+// With --every-button it records instead, for every screen and dialog (opened by the game's own
+// operations, tools/keys_script/EveryScreen.h), the keys that bring the focus onto each of its
+// buttons and sprites in turn, each checked where it lands:
+//
+//   build/record_keys_script --every-button > tests/scripts/keys_reach_every_button.txt
 #include "app/Autoplay.h"
 #include "app/FocusDriver.h"
 #include "app/GameApp.h"
 #include "kitchen/ClickOnSprite.h"
 #include "kitchen/ResturantManager.h"
 #include "platform/Engine.h"
+#include "platform/Invoke.h"
 #include "platform/headless/TempDir.h"
+#include "screens/FocusTargets.h"
 #include "screens/UIManager.h"
+#include "tools/keys_script/EveryScreen.h"
 
 #include <cstdio>
 #include <iostream>
@@ -114,41 +123,96 @@ bool Play(GameApp& app, EnumRestaurantNames name, Recorder& rec, std::string& er
     rec.Line("expect LevelsManager.m_CustomersMissed == 0");
     return true;
 }
+bool ReachEveryButton(GameApp& app, const ScreenSetup& screen, Recorder& rec, std::string& error) {
+    Engine& e = app.engine();
+    for (const auto& [key, value] : kEveryScreenStoredSettings) {
+        rec.Line(std::string("set store.") + key + " " + std::to_string(value));
+        e.store->SetInt(key, value);
+    }
+    app.ReadStartupSettingsAgain();
+    rec.Frames(e, 192);
+    for (const auto& [operation, argument] : screen.calls) {
+        rec.Line(std::string("call ") + operation + (*argument ? std::string(" ") + argument : ""));
+        if (!CallOperation(e.scene(), operation, argument, "", error)) return false;
+        rec.Frames(e, 36);
+    }
+    FocusDriver keys(e, PressDevice::Keyboard);
+    keys.onPress = [&](const ButtonPress& p) { rec.Press(p); };
+    for (const FocusTarget& t : FocusTargets(e)) {
+        if (!keys.FocusOn(t.object)) return error = "the keys cannot reach " + t.object->Path(), false;
+        rec.Line("expect FocusManager.m_FocusedPath == \"" + t.object->Path() + "\"");
+    }
+    return true;
+}
+
+// Plays the first levels (or reaches every button), restarting the game between parts.
+template <class Part>
+int RecordEach(GameApp& app, const std::vector<std::string>& names, Part part, Recorder& rec) {
+    std::string error;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!(i == 0 ? app.Start(error) : app.Restart(error))) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        if (i > 0) rec.Line("restart");
+        rec.Line("# " + names[i]);
+        if (!part(i, error)) {
+            std::cerr << names[i] << ": " << error << "\n";
+            return 1;
+        }
+    }
+    rec.Flush();
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     GameOptions options;
     options.contentDir = SHORTORDER_SOURCE_CONTENT;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--content") options.contentDir = argv[++i];
+    bool everyButton = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--content" && i + 1 < argc)
+            options.contentDir = argv[++i];
+        else if (arg == "--every-button")
+            everyButton = true;
+    }
     TempDir save;
     options.saveDir = save.path();
     options.seeded = true;
     options.seed = kSeed;
     GameApp app(options);
-    std::string error;
     std::ostringstream script;
-    script
-        << "# Level 1 of every restaurant, from the restaurant selection to the level-complete panel,\n"
-           "# with keys alone (arrows to move, Return to tap): no pointer event. Recorded by\n"
-           "# tools/keys_script/record_keys_script.cpp; record it again when the levels or screens change.\n";
     Recorder rec(script);
-    bool first = true;
-    for (EnumRestaurantNames name : {EnumRestaurantNames::DONUT, EnumRestaurantNames::STEAK,
-                                     EnumRestaurantNames::ICECREAM, EnumRestaurantNames::BURGER}) {
-        if (!(first ? app.Start(error) : app.Restart(error))) {
-            std::cerr << error << "\n";
-            return 2;
-        }
-        if (!first) rec.Line("restart");
-        first = false;
-        rec.Line("# " + EnumName(name));
-        if (!Play(app, name, rec, error)) {
-            std::cerr << EnumName(name) << ": " << error << "\n";
-            return 1;
-        }
+    int status = 0;
+    if (everyButton) {
+        script
+            << "# Every button and sprite of every screen and dialog is reached with the arrow keys alone, "
+               "each\n"
+               "# checked where the focus lands; the screens are opened by the game's own operations, never\n"
+               "# a pointer. Recorded by tools/keys_script/record_keys_script.cpp --every-button.\n";
+        std::vector<std::string> names;
+        for (const ScreenSetup& s : EveryScreen()) names.push_back(s.name);
+        status = RecordEach(
+            app, names,
+            [&](size_t i, std::string& error) { return ReachEveryButton(app, EveryScreen()[i], rec, error); },
+            rec);
+    } else {
+        script
+            << "# Level 1 of every restaurant, from the restaurant selection to the level-complete panel,\n"
+               "# with keys alone (arrows to move, Return to tap): no pointer event. Recorded by\n"
+               "# tools/keys_script/record_keys_script.cpp; record it again when the levels or screens "
+               "change.\n";
+        const EnumRestaurantNames restaurants[] = {EnumRestaurantNames::DONUT, EnumRestaurantNames::STEAK,
+                                                   EnumRestaurantNames::ICECREAM,
+                                                   EnumRestaurantNames::BURGER};
+        std::vector<std::string> names;
+        for (EnumRestaurantNames r : restaurants) names.push_back(EnumName(r));
+        status = RecordEach(
+            app, names, [&](size_t i, std::string& error) { return Play(app, restaurants[i], rec, error); },
+            rec);
     }
-    rec.Flush();
+    if (status != 0) return status;
     std::cout << script.str();
     return 0;
 }
