@@ -407,6 +407,37 @@ TEST_F(SdlRenderTest, AShrinkingTextStaysInsideItsRectangleWhateverItsLength) {
     }
 }
 
+TEST_F(SdlRenderTest, AnOutlineBreaksIntoTheSameLinesAsItsText) {
+    // A wrapped, outlined label in boxes from a little wider than the word to a little narrower:
+    // somewhere the word alone fits its line but the word with its outline would not. The outline
+    // must still follow the text line for line, never a line of its own above or below it.
+    GameObject* label = Ui({0.5f, 0.5f}, {0, 0, 0}, {400, 300});
+    label->text = std::make_unique<UIText>();
+    label->text->text = "Payer";
+    label->text->fontSize = 90;
+    label->text->bold = true;
+    label->text->color = {1, 1, 0, 1};
+    label->text->outline = {1, 0, 0, 1};
+    auto yellow = [](Rgb c) { return c.r > 180 && c.g > 180 && c.b < 90; };
+    auto red = [](Rgb c) { return c.r > 180 && c.g < 90 && c.b < 90; };
+    auto rows = [](const Shot& shot, auto ink) {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < 360; ++y)
+            if (shot.Count(0, y, 640, y + 1, ink) > 0) (top < 0 ? top : bottom) = y;
+        return std::pair<int, int>{top, bottom};
+    };
+    for (float width = 330; width >= 240; width -= 6) {
+        label->rectSize = {width, 300};
+        Shot shot = Render();
+        const auto [fillTop, fillBottom] = rows(shot, yellow);
+        const auto [outlineTop, outlineBottom] = rows(shot, red);
+        ASSERT_GE(fillTop, 0) << width;
+        // The outline is a few pixels thick around the ink (30-pixel font, 7% of it).
+        EXPECT_GE(outlineTop, fillTop - 5) << width;
+        EXPECT_LE(outlineBottom, fillBottom + 5) << width;
+    }
+}
+
 TEST_F(SdlRenderTest, PressedButtonIsDrawnSmallerAndDarker) {
     // 300 UI units = 100 pixels: 270..370; pressed it shrinks to 94 pixels: 273..367.
     GameObject* button = UiRect({0.5f, 0.5f}, {0, 0, 0}, {300, 300}, Color{1, 1, 1, 1});

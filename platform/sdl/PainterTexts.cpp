@@ -137,9 +137,8 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, align);
     const SDL_Color white{255, 255, 255, 255};
-    auto render = [&]() -> SDL_Texture* {
-        SDL_Surface* s =
-            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapPx));
+    auto render = [&](int wrap) -> SDL_Texture* {
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap));
         if (!s) return nullptr;
         SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
@@ -150,7 +149,7 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
         return tex;
     };
     CachedText ct;
-    ct.fill = render();
+    ct.fill = render(wrapPx);
     if (!ct.fill) {
         if (reported_.insert("text").second)
             Log::Error(std::string("text cannot be rendered: ") + TTF_GetError());
@@ -159,8 +158,10 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
     SDL_QueryTexture(ct.fill, nullptr, nullptr, &ct.w, &ct.h);
     ct.bytes = static_cast<size_t>(ct.w) * static_cast<size_t>(ct.h) * 4;
     if (outlinePx > 0) {
+        // An outlined line measures an outline wider on each side: given as much more room, the
+        // outline breaks where the text does (else a word that just fits gets an outline of two lines).
         TTF_SetFontOutline(font, outlinePx);
-        ct.outline = render();
+        ct.outline = render(wrapPx > 0 ? wrapPx + 2 * outlinePx : 0);
         TTF_SetFontOutline(font, 0);
         if (ct.outline) SDL_QueryTexture(ct.outline, nullptr, nullptr, &ct.outlineW, &ct.outlineH);
         ct.bytes *= 2;
