@@ -56,7 +56,7 @@ void UIManager::ShowUpgradeButtons() {
         if (!buy) continue;
         const bool full = standing.BoughtOut();
         const bool affordable = GlobalInfo::g_Diamonds > offer.Price;
-        SetText(buy->Find("Label"), full ? "Max" : "Buy");
+        SetText(buy->Find("Label"), full ? texts::Tr("Max") : texts::Tr("Buy"));
         SetDimmed(buy, full || !affordable);
     }
 }

@@ -1,5 +1,6 @@
 // Which language the game starts in, and the scene's authored texts shown in it and switched with
 // it, without touching what the code wrote itself.
+#include "ShippedGame.h"
 #include "platform/Catalog.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -7,6 +8,7 @@
 #include "platform/Store.h"
 #include "platform/Texts.h"
 #include "platform/Widgets.h"
+#include "save/GlobalInfo.h"
 #include "screens/LanguageSettings.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +115,30 @@ TEST_F(LanguageTest, AuthoredTextsFollowTheLanguageAndTheCodesOwnTextsStay) {
     texts::UseCatalog(0, Catalog());
     scene_texts::TranslateAgain(scene);
     EXPECT_EQ(next.text, "Next");
+}
+
+TEST_F(LanguageTest, TheUpgradeButtonsSayBuyAndMaxInThePlayersLanguage) {
+    TempDir save;
+    GameApp app(SeededShippedGame(save, 1));
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    Engine& e = app.engine();
+    PlaySeconds(e, 3.2f);
+    texts::UseCatalog(1, MakeCatalog({{"Buy", "Acheter"}, {"Max", "Maxi"}}));
+    UIManager* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    ui->SelectRestaurant(static_cast<int>(EnumRestaurantNames::DONUT));
+    ui->SelectMenu(static_cast<int>(EnumMenus::Upgrades));
+    PlaySeconds(e, 1);
+    auto label = [&](size_t row) {
+        GameObject* content = ui->m_UpgradeUiList.at(row).m_PackageContetnobj;
+        GameObject* text = content ? content->Find("Buy/Label") : nullptr;
+        return text && text->text ? text->text->text : std::string("(none)");
+    };
+    EXPECT_EQ(label(0), "Acheter");
+    // Bought out, the row's button says so.
+    GlobalInfo::g_Diamonds = 100000;
+    for (int i = 0; i < 20 && label(0) != "Maxi"; ++i) ui->OnUpgradeClick(0);
+    EXPECT_EQ(label(0), "Maxi");
+    EXPECT_EQ(label(1), "Acheter");
 }
