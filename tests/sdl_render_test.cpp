@@ -1022,6 +1022,37 @@ TEST_F(PainterFrames, AClosedScreensTexturesAreDroppedOnceUnused) {
     EXPECT_EQ(painter->cachedTextures(), 1u); // only what is still shown
 }
 
+TEST_F(PainterFrames, AScreensPicturesAreRasterisedOnceHoweverSeldomTheyShow) {
+    // A kitchen: a backdrop that stays; a station that changes look (each look shown for longer
+    // than an unused texture of a closed screen is kept) and bounces at each change; a cart that
+    // shrinks away and comes back.
+    WorldPicture("t/wide", 0, 0, 10 * 2400.0f / 1300.0f, 10);
+    GameObject* station = WorldPicture("t/halves", -5, 0, 2, 2);
+    GameObject* cart = WorldPicture("t/card", 5, 0, 3, 2);
+    auto cycle = [&] {
+        for (const char* look : {"t/halves", "t/white"}) {
+            station->sprite->picture = look;
+            for (int i = 0; i < 200; ++i) {
+                float bounce = i < 10 ? 1 + 0.3f * std::sin(3.14159f * static_cast<float>(i) / 10) : 1;
+                station->localScale = {bounce, bounce, 1};
+                float shrink = i < 30 ? 1 - static_cast<float>(i) / 30 : 1;
+                cart->localScale = {shrink, shrink, 1};
+                cart->SetActive(i < 30 || i >= 60);
+                Draw(0, 0);
+            }
+        }
+    };
+    cycle();
+    const uint64_t settled = painter->rasterisations();
+    for (int round = 0; round < 3; ++round) {
+        cycle();
+        EXPECT_EQ(painter->rasterisations(), settled) << "round " << round;
+    }
+    // Shrinking away, the cart was drawn from the texture it had: one size of it was rasterised
+    // at rest, and a step larger on its way back.
+    EXPECT_LE(settled, 7u);
+}
+
 TEST_F(PainterFrames, AFrameShowsAtOnceAndPicturesSharpenWithinAFewFrames) {
     // Left half red, right half blue, 144 pixels wide around the centre.
     WorldPicture("t/halves", 0, 0, 4, 4);

@@ -63,6 +63,7 @@ void Painter::DrawScene(Engine& engine, float w, float h) {
     DrawRoots(engine.scene(), engine.mainCamera(), w, h, false);
     CarryOut();
     if (!coming_.empty()) PrepareComing(engine.mainCamera(), w, h);
+    NoteScreen();
     Evict();
 }
 

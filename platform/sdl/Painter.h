@@ -18,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/sdl/DrawList.h"
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <unordered_map>
@@ -75,6 +76,10 @@ public:
     size_t cachedTextures() const { return pictureTextures_ + textCount_; }
     size_t cachedBytes() const { return cacheBytes_; }
     uint64_t rasterisations() const { return rasterisations_; }
+    // Called with each picture's name and size as it is rasterised (for measurements).
+    void OnRasterise(std::function<void(const std::string& picture, int w, int h)> call) {
+        onRasterise_ = std::move(call);
+    }
     // Quick small renderings made so far (a picture shown blurred until it is rasterised).
     uint64_t previews() const { return previews_; }
 
@@ -139,6 +144,9 @@ private:
         bool preview = false;  // a quick small rendering, until the picture is rasterised at its size
         int askedW = 0;        // the width it was rasterised for (w may be a pixel less: see ArtOf)
         bool prepared = false; // rasterised for a screen before it opened (see SetComing)
+        bool rest = false;     // rasterised at the size the picture rests at (not one passed on the way)
+        // The last two frames it was drawn in (not only made ready), to tell when a screen changes.
+        uint64_t shown = 0, shownBefore = 0;
     };
     // One picture: its source and the sizes of it that are rasterised.
     struct Picture {
@@ -195,6 +203,14 @@ private:
     // A turned quad in the triangle batch, in as many pieces as PiecesOf says.
     void PushQuad(SDL_Texture* texture, int texW, int texH, const Affine& m, const Quad& q, SDL_Color color);
     void DropPictureTexture(Picture& pic, size_t index);
+    // Marks a texture drawn in this frame.
+    void Show(PictureTexture& t);
+    // After a frame: a new screen begins when the frame drew less than half of the texels the frame
+    // before drew (a screen, not a picture of it, was replaced).
+    void NoteScreen();
+    // Whether a texture was drawn since the screen showing began: it stays, however long unused,
+    // until the byte budget needs its room (a station's other states, a customer's other moods).
+    bool OfThisScreen(const PictureTexture& t) const { return t.shown >= screenSince_; }
     // Drops the pictures' textures used longest ago until `bytes` more fit in the budget (never one
     // of `keep`, nor of a picture this frame shows).
     void MakeRoom(size_t bytes, const Picture& keep);
@@ -232,7 +248,9 @@ private:
     SDL_Renderer* renderer_;
     std::string contentDir_;
     uint64_t frame_ = 0;
+    uint64_t screenSince_ = 0; // the first frame of the screen showing (see NoteScreen)
     uint64_t rasterisations_ = 0;
+    std::function<void(const std::string&, int, int)> onRasterise_;
     uint64_t previews_ = 0;
     float canvasScale_ = 1;
     float screenW_ = 0, screenH_ = 0; // the screen being drawn
@@ -261,6 +279,7 @@ private:
     std::vector<std::string> spareKeys_;
     struct EvictionCandidate {
         uint64_t lastUsed;
+        bool thisScreen; // a picture's texture drawn since the screen began: goes after the others
         bool text;
         const std::string* picture;
         uint64_t hash;

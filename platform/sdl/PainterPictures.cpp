@@ -82,6 +82,7 @@ void Painter::Warm(Picture& pic, const std::string& name, float pixelsW, float p
     if (!have) return;
     have->lastUsed = frame_;
     have->prepared = true;
+    have->rest = true;
     // At rest at that size, as if it had been shown there for a while.
     pic.steadyW = w;
     pic.steadySince = frame_ > kSteadyFrames ? frame_ - kSteadyFrames : 0;
@@ -147,9 +148,11 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     if (capped) scale = screenScale;
 
     // The smallest texture at least as wide as needed and at most a step wider than wanted (while
-    // the size changes, up to twice as wide); any other as a stand-in while rasterising waits for a
+    // the size changes, up to twice as wide; while it shrinks, any wider one: a picture shrinking
+    // away needs no new texture on the way); any other as a stand-in while rasterising waits for a
     // later frame.
-    float widest = static_cast<float>(wantW) * (animating ? 2 : kStepBase) + 1;
+    float widest = shrinking ? static_cast<float>(kMaxTextureSide) + 1
+                             : static_cast<float>(wantW) * (animating ? 2 : kStepBase) + 1;
     PictureTexture* best = nullptr;
     PictureTexture* standIn = nullptr;
     for (PictureTexture& t : pic.textures) {
@@ -163,13 +166,13 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     }
     bool exact = best && best->askedW <= wantW + 1;
     if (best && (exact || !steady)) {
-        best->lastUsed = frame_;
+        Show(*best);
         return best;
     }
     // A screen that was prepared before it opened shows its pictures at their rest size while it
     // moves into place (a zoom), rather than rasterising each step of the way.
     if (!steady && standIn && standIn->prepared) {
-        standIn->lastUsed = frame_;
+        Show(*standIn);
         return standIn;
     }
     // A picture growing in a tween gets a step of headroom so that the next frames reuse it; one
@@ -190,7 +193,7 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
         deferredThisFrame_ = true;
         PictureTexture* use = best ? best : standIn;
         if (use) {
-            use->lastUsed = frame_;
+            Show(*use);
             return use;
         }
         float f = static_cast<float>(std::sqrt(std::max(left, 0.0) / cost));
@@ -201,12 +204,36 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     }
     int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalW) * s - 0.01f)));
     int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalH) * s - 0.01f)));
-    if (steady && !preview && !capped) {
-        // At rest at its size: the sizes it had on the way there go first.
+    const bool rest = steady && !preview && !capped;
+    if (rest) {
+        // At rest at its size: the sizes it had on the way there go first (not the sizes it rests
+        // at elsewhere or at other times, which come back).
         for (size_t i = pic.textures.size(); i-- > 0;)
-            if (pic.textures[i].lastUsed < frame_) DropPictureTexture(pic, i);
+            if (pic.textures[i].lastUsed < frame_ && !pic.textures[i].rest) DropPictureTexture(pic, i);
     }
-    return Rasterise(pic, name, w, h, preview);
+    PictureTexture* made = Rasterise(pic, name, w, h, preview);
+    if (made) made->rest = rest;
+    if (made) Show(*made);
+    return made;
+}
+
+void Painter::Show(PictureTexture& t) {
+    t.lastUsed = frame_;
+    if (t.shown == frame_) return;
+    t.shownBefore = t.shown;
+    t.shown = frame_;
+}
+
+void Painter::NoteScreen() {
+    size_t before = 0, carried = 0;
+    for (const auto& [name, pic] : pictures_)
+        for (const PictureTexture& t : pic.textures) {
+            bool now = t.shown == frame_;
+            bool last = now ? t.shownBefore + 1 == frame_ : t.shown + 1 == frame_;
+            if (last) before += t.bytes;
+            if (last && now) carried += t.bytes;
+        }
+    if (carried * 2 < before) screenSince_ = frame_;
 }
 
 Painter::PictureTexture* Painter::Rasterise(Picture& pic, const std::string& name, int w, int h,
@@ -227,6 +254,7 @@ Painter::PictureTexture* Painter::Rasterise(Picture& pic, const std::string& nam
     secondsPerPixel_ =
         0.8 * secondsPerPixel_ + 0.2 * took / (static_cast<double>(w) * static_cast<double>(h));
     ++rasterisations_;
+    if (onRasterise_) onRasterise_(name, w, h);
     pic.lastRaster = frame_;
     if (!preview) fullThisFrame_ = true;
     if (preview) ++previews_;
@@ -286,18 +314,25 @@ void Painter::MakeRoom(size_t bytes, const Picture& keep) {
     // What a new texture needs comes first from the textures used longest ago among the pictures
     // this frame does not show, so that the cache and the picture being rasterised stay within the
     // budget.
+    // A closed screen's go before the current screen's.
     while (cacheBytes_ + bytes > cacheBudget_) {
         Picture* oldest = nullptr;
         size_t index = 0;
+        bool oldestOfThisScreen = true;
         uint64_t used = frame_;
         for (auto& [name, pic] : pictures_) {
             if (&pic == &keep || pic.sceneFrame == frame_ || pic.overlayFrame + 1 >= frame_) continue;
-            for (size_t i = 0; i < pic.textures.size(); ++i)
-                if (pic.textures[i].lastUsed < used) {
-                    oldest = &pic;
-                    index = i;
-                    used = pic.textures[i].lastUsed;
-                }
+            for (size_t i = 0; i < pic.textures.size(); ++i) {
+                const PictureTexture& t = pic.textures[i];
+                const bool ofThisScreen = OfThisScreen(t);
+                if (t.lastUsed >= frame_ || (ofThisScreen && !oldestOfThisScreen) ||
+                    (ofThisScreen == oldestOfThisScreen && t.lastUsed >= used))
+                    continue;
+                oldest = &pic;
+                index = i;
+                oldestOfThisScreen = ofThisScreen;
+                used = t.lastUsed;
+            }
         }
         if (!oldest) return;
         DropPictureTexture(*oldest, index);
@@ -312,14 +347,16 @@ void Painter::DropPictureTexture(Picture& pic, size_t index) {
 }
 
 void Painter::Evict() {
-    // What a closed screen showed goes once it has been unused for a while; past the budget, what
-    // was used longest ago goes too (never what this frame used), down to three quarters of it.
+    // What a closed screen showed goes once it has been unused for a while (the current screen's
+    // pictures stay: they come back); past the budget, what was used longest ago goes too, a closed
+    // screen's first (never what this frame used), down to three quarters of it.
     bool over = cacheBytes_ > cacheBudget_ || textCount_ > kMaxTexts;
     if (!over && frame_ % kIdleCheckFrames != 0) return;
     [[maybe_unused]] const size_t held = pictureTextures_ + textCount_; // glibc only, below
     for (auto& [name, pic] : pictures_)
         for (size_t i = pic.textures.size(); i-- > 0;)
-            if (frame_ - pic.textures[i].lastUsed > kIdleFrames) DropPictureTexture(pic, i);
+            if (frame_ - pic.textures[i].lastUsed > kIdleFrames && !OfThisScreen(pic.textures[i]))
+                DropPictureTexture(pic, i);
     for (auto it = texts_.begin(); it != texts_.end();) {
         // A bucket's texts go from the last; dropping its last text takes the bucket out of the map.
         auto next = std::next(it);
@@ -345,11 +382,13 @@ void Painter::Evict() {
     for (auto& [name, pic] : pictures_)
         for (const PictureTexture& t : pic.textures)
             if (t.lastUsed < frame_ && pic.overlayFrame + 1 < frame_)
-                old.push_back({t.lastUsed, false, &name, 0, t.w});
+                old.push_back({t.lastUsed, OfThisScreen(t), false, &name, 0, t.w});
     for (const auto& [hash, bucket] : texts_)
         for (const auto& [key, t] : bucket)
-            if (t.lastUsed < frame_) old.push_back({t.lastUsed, true, nullptr, hash, 0});
-    std::sort(old.begin(), old.end(), [](const Old& a, const Old& b) { return a.lastUsed < b.lastUsed; });
+            if (t.lastUsed < frame_) old.push_back({t.lastUsed, false, true, nullptr, hash, 0});
+    std::sort(old.begin(), old.end(), [](const Old& a, const Old& b) {
+        return a.thisScreen != b.thisScreen ? b.thisScreen : a.lastUsed < b.lastUsed;
+    });
     for (const Old& o : old) {
         bool bytesOver = cacheBytes_ > cacheBudget_ * 3 / 4, textsOver = textCount_ > kMaxTexts * 3 / 4;
         if (!bytesOver && !textsOver) break;
