@@ -1,5 +1,3 @@
-#include <cstdlib>
-#include <unistd.h>
 // The busy donut level (level 30, every upgrade, bench/scripts/busy_donut30.txt) replayed frame by
 // frame: its frame logic warm and with the caches cold as between two frames of a window, its heap
 // allocations per frame, and its drawing at 1280x720 with the software renderer.
@@ -11,7 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -141,6 +144,10 @@ void BM_BusyLevelDraw(benchmark::State& state) {
     bool tapped = false;
     for (int i = 0; i < 120; ++i) replay.NextFrame(drawn, tapped, error); // the level's pictures are in
 
+    // DRAW_PAUSE_US=N pauses N microseconds after each drawn frame (outside its time), as a window
+    // waits for the next frame, so that each frame starts with cold caches.
+    const char* pause = std::getenv("DRAW_PAUSE_US");
+    const useconds_t pauseUs = pause ? static_cast<useconds_t>(std::atoi(pause)) : 0;
     uint64_t frames = 0, allocations = 0;
     // Each frame's time as well, for the median: the mean also carries the frames that rasterise
     // pictures anew after each replay restarts the level.
@@ -156,7 +163,7 @@ void BM_BusyLevelDraw(benchmark::State& state) {
             auto t0 = Clock::now();
             canvas->Draw(e);
             took = Clock::now() - t0;
-            if (getenv("DRAW_PAUSE_US")) usleep(atoi(getenv("DRAW_PAUSE_US")));
+            if (pauseUs) usleep(pauseUs);
             allocations += bench::Allocations() - before;
         };
         while (!replay.NextFrame(timed, tapped, error)) {
@@ -177,6 +184,59 @@ void BM_BusyLevelDraw(benchmark::State& state) {
     state.counters["texture_MB"] = static_cast<double>(canvas->cachedBytes()) / (1 << 20);
     state.counters["rasterisations"] = static_cast<double>(canvas->rasterisations());
 }
+// The whole busy level drawn as the game draws it, counting what is rasterised: after its first
+// 10 s in play the cache should hold everything the kitchen shows, so nothing is rasterised again
+// at a size it had (`repeated_after_10s`); what is rasterised then is a picture's first sighting
+// (a customer's mood shown for the first time). Also the most texture bytes the cache held.
+void BM_BusyLevelRasterisations(benchmark::State& state) {
+    bench::ScriptReplay replay;
+    std::string error;
+    if (!replay.Load(bench::ScriptPath("busy_donut30.txt"), error)) return state.SkipWithError(error.c_str());
+    double pictures = 0, repeated = 0, early = 0, texts = 0, peakMB = 0;
+    for (auto _ : state) {
+        auto canvas = sdl::OffscreenCanvas::Create(static_cast<int>(kWidth), static_cast<int>(kHeight),
+                                                   SHORTORDER_CONTENT_DIR, error);
+        if (!canvas) return state.SkipWithError(error.c_str());
+        if (!replay.Restart(kWidth, kHeight, error)) return state.SkipWithError(error.c_str());
+        std::map<std::pair<std::string, int>, int> seen; // rasterisations by picture and width
+        double playSeconds = 0;
+        uint64_t picturesNow = 0, picturesAt10 = 0, allAt10 = 0;
+        bool late = false;
+        canvas->OnRasterise([&](const std::string& picture, int w, int) {
+            ++picturesNow;
+            int& times = seen[{picture, w}];
+            if (late && times > 0) ++repeated;
+            ++times;
+        });
+        auto drawn = [&](Engine& e, float dt) {
+            e.Step(dt);
+            canvas->Draw(e);
+            peakMB = std::max(peakMB, static_cast<double>(canvas->cachedBytes()) / (1 << 20));
+            if (replay.inPlay()) playSeconds += dt;
+            if (!late && playSeconds >= 10) {
+                late = true;
+                picturesAt10 = picturesNow;
+                allAt10 = canvas->rasterisations();
+            }
+        };
+        bool tapped = false;
+        while (replay.NextFrame(drawn, tapped, error)) {
+        }
+        if (!error.empty()) return state.SkipWithError(error.c_str());
+        if (!late) return state.SkipWithError("the busy level ended within its first 10 s");
+        early += static_cast<double>(allAt10);
+        pictures += static_cast<double>(picturesNow - picturesAt10);
+        texts += static_cast<double>(canvas->rasterisations() - allAt10 - (picturesNow - picturesAt10));
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["first_10s"] = early / runs;
+    state.counters["pictures_after_10s"] = pictures / runs;
+    state.counters["repeated_after_10s"] = repeated / runs;
+    state.counters["texts_after_10s"] = texts / runs;
+    state.counters["texture_MB_peak"] = peakMB;
+}
+BENCHMARK(BM_BusyLevelRasterisations)->Unit(benchmark::kSecond)->Iterations(1);
+
 // A fixed count, so that every run draws the same frames of the script (a count picked by time
 // covered different parts of the level from run to run).
 BENCHMARK(BM_BusyLevelDraw)

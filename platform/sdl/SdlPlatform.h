@@ -46,6 +46,8 @@ public:
     // The next frame is drawn whole, not only where it differs from the one before (for
     // measuring what a whole frame costs).
     virtual void DrawWholeNextFrame() = 0;
+    // Called with each picture's name and size as it is rasterised.
+    virtual void OnRasterise(std::function<void(const std::string& picture, int w, int h)> call) = 0;
 };
 
 // Opens an empty window of w x h with the renderer the game would pick and presents cleared frames

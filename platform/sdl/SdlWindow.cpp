@@ -173,6 +173,9 @@ public:
     size_t cachedBytes() const override { return offscreen.painter().cachedBytes(); }
     uint64_t rasterisations() const override { return offscreen.painter().rasterisations(); }
     void DrawWholeNextFrame() override { offscreen.painter().Invalidate(); }
+    void OnRasterise(std::function<void(const std::string&, int, int)> call) override {
+        offscreen.painter().OnRasterise(std::move(call));
+    }
 };
 
 } // namespace
