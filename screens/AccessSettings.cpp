@@ -1,5 +1,6 @@
 #include "screens/AccessSettings.h"
 
+#include "platform/Engine.h"
 #include "platform/Manager.h"
 #include "platform/Texts.h"
 #include "save/GlobalInfo.h"
@@ -33,7 +34,25 @@ void Flip(bool& value, enumPlayerPrefsData key) {
 }
 } // namespace
 
-void AccessSettings::Start() { ShowSwitches(); }
+void AccessSettings::Start() {
+    ShowSwitches();
+    FollowTextSize();
+}
+
+// One comparison a frame; the walk happens only when the setting changed.
+void AccessSettings::Update() { FollowTextSize(); }
+
+void AccessSettings::FollowTextSize() {
+    const float wanted = GlobalInfo::g_LargeText ? kLargeText : 1.0f;
+    if (wanted == textScale_) return;
+    const float by = wanted / textScale_;
+    textScale_ = wanted;
+    Engine* e = Engine::Current();
+    if (!e) return;
+    e->scene().ForEach([by](GameObject* o) {
+        if (o->isUI && o->text) o->text->fontSize *= by;
+    });
+}
 
 void AccessSettings::ShowSwitches() {
     // TRANSLATORS: the state of a switch of the settings, on its button.
@@ -52,6 +71,7 @@ void AccessSettings::OnBtnTextSizeClick(bool isToggle) {
     if (!isToggle) return;
     Flip(GlobalInfo::g_LargeText, enumPlayerPrefsData::TextSize);
     ShowSwitches();
+    FollowTextSize();
 }
 
 void AccessSettings::OnBtnReducedMotionClick(bool isToggle) {

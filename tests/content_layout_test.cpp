@@ -11,11 +11,15 @@
 #include "platform/sdl/Painter.h"
 #include "save/GlobalInfo.h"
 #include "screens/CameraManager.h"
+#include "screens/FocusManager.h"
+#include "screens/LanguageSettings.h"
 #include "screens/TurnPrompt.h"
 #include "screens/UIManager.h"
 #include "tutorial/TutorialManager.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace {
 constexpr float kHalfWidth = 9.6f, kHalfHeight = 4.95f, kSlack = 0.01f;
@@ -146,6 +150,22 @@ const Screen kScreens[] = {
          ui.SelectMenu(int(EnumMenus::Settings));
          ui.ShowMoreSettings(true);
      }},
+    {"languages",
+     [](UIManager& ui) {
+         ui.SelectMenu(int(EnumMenus::Settings));
+         ui.ShowMoreSettings(true);
+         LanguageSettings::Instance()->ShowLanguages(true);
+     }},
+    {"keys help",
+     [](UIManager& ui) {
+         ui.SelectMenu(int(EnumMenus::Settings));
+         FocusManager::Instance()->ShowKeysHelp(true);
+     }},
+    {"controls",
+     [](UIManager& ui) {
+         ui.SelectMenu(int(EnumMenus::Settings));
+         FocusManager::Instance()->ShowControls(true);
+     }},
     {"daily reward", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::DailyReward)); }},
     {"quit", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::Quit)); }},
     {"tips", [](UIManager& ui) { ui.SelectMenu(int(EnumMenus::Tips)); }},
@@ -180,6 +200,9 @@ const Screen kScreens[] = {
 
 // Closes what a screen left open over the next one, as the dialogs' own buttons do.
 void CloseDialogs(UIManager& ui) {
+    if (LanguageSettings::Instance()->ListOpen()) LanguageSettings::Instance()->ShowLanguages(false);
+    FocusManager::Instance()->ShowKeysHelp(false);
+    FocusManager::Instance()->ShowControls(false);
     if (ui.m_Credits && ui.m_Credits->activeSelf()) ui.ShowCredits(false);
     if (ui.m_MoreSettings && ui.m_MoreSettings->activeSelf()) ui.ShowMoreSettings(false);
     if (ui.m_PnlDialoguesBoxesItemRecieved && ui.m_PnlDialoguesBoxesItemRecieved->activeSelf())
@@ -436,34 +459,51 @@ void CheckTexts(Engine& e, sdl::Painter& painter, const Shape& s, const std::str
         EXPECT_LE(size.y, box.y1 - box.y0 + slack)
             << where << ": " << o->Path() << " \"" << o->text->text << "\" takes " << size.y << " of "
             << box.y1 - box.y0 << " units";
+        // A wrapped text breaks between words only: a word wider than its box would be cut in two.
+        if (o->text->shrinkToFit) return;
+        // Each word is measured alone, on one line, in a box too wide to shrink it.
+        const std::string whole = o->text->text;
+        const Vec2 rect = o->rectSize;
+        const bool stretch = o->stretchWidth;
+        o->rectSize.x = 100 * (box.x1 - box.x0), o->stretchWidth = false, o->text->shrinkToFit = true;
+        std::istringstream words(whole);
+        for (std::string word; words >> word;) {
+            o->text->text = word;
+            const float w = painter.MeasureText(o, pixelsPerUnit, canvasScale).x;
+            EXPECT_LE(w, box.x1 - box.x0 + slack) << where << ": " << o->Path() << " cuts \"" << word << "\"";
+        }
+        o->text->text = whole, o->rectSize = rect, o->stretchWidth = stretch, o->text->shrinkToFit = false;
     });
 }
 } // namespace
 
-TEST(ShippedScreens, EveryTextFitsItsBoxAtEveryScreenShape) {
+TEST(ShippedScreens, EveryTextFitsItsBoxAtEveryScreenShapeAndTextSize) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(target, nullptr);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr);
     {
         sdl::Painter painter(renderer, ShippedContent());
-        for (const Shape& s : kShapes) {
-            TempDir save;
-            GameApp app(ShippedGameAt(save, s.w, s.h));
-            std::string error;
-            ASSERT_TRUE(app.Start(error)) << error;
-            Engine& e = app.engine();
-            Settle(e, 3.5f);
-            auto* ui = e.scene().FindComponent<UIManager>();
-            ASSERT_NE(ui, nullptr);
-            const std::string shape = std::to_string(int(s.w)) + "x" + std::to_string(int(s.h));
-            for (const Screen& screen : kScreens) {
-                screen.open(*ui);
-                Settle(e, 2.0f);
-                CheckTexts(e, painter, s, shape + " " + screen.name);
-                CloseDialogs(*ui);
+        for (bool large : {false, true})
+            for (const Shape& s : kShapes) {
+                TempDir save;
+                GameApp app(ShippedGameAt(save, s.w, s.h));
+                std::string error;
+                ASSERT_TRUE(app.Start(error)) << error;
+                Engine& e = app.engine();
+                GlobalInfo::g_LargeText = large; // as the settings' switch leaves it
+                Settle(e, 3.5f);
+                auto* ui = e.scene().FindComponent<UIManager>();
+                ASSERT_NE(ui, nullptr);
+                const std::string shape =
+                    std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)) + (large ? " large text" : "");
+                for (const Screen& screen : kScreens) {
+                    screen.open(*ui);
+                    Settle(e, 2.0f);
+                    CheckTexts(e, painter, s, shape + " " + screen.name);
+                    CloseDialogs(*ui);
+                }
             }
-        }
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
@@ -582,4 +622,50 @@ TEST(ShippedScreens, ThePanelsOverTheKitchenDimItWholeFrom4To3To21To9) {
             }
         }
     }
+}
+
+// Every tutorial step's caption and every introduction's fits the caption bar on one line, at both
+// text sizes, measured as the painter renders it.
+TEST(ShippedScreens, EveryTutorialCaptionFitsItsBarAtBothTextSizes) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        sdl::Painter painter(renderer, ShippedContent());
+        for (bool large : {false, true}) {
+            TempDir save;
+            GameApp app(ShippedGameAt(save, 1280, 720));
+            std::string error;
+            ASSERT_TRUE(app.Start(error)) << error;
+            Engine& e = app.engine();
+            GlobalInfo::g_LargeText = large;
+            Settle(e, 0.2f);
+            auto* tutorial = e.scene().FindComponent<TutorialManager>();
+            auto* rm = e.scene().FindComponent<ResturantManager>();
+            ASSERT_TRUE(tutorial && rm && tutorial->m_TxtTutorialCaption);
+            GameObject* caption = tutorial->m_TxtTutorialCaption;
+            const LocalRect box = RectOf(caption);
+            const float canvasScale = std::fabs(e.canvas()->localScale.x);
+            auto check = [&](const std::string& text, const std::string& where) {
+                caption->text->text = text;
+                const Vec2 size = painter.MeasureText(caption, canvasScale, canvasScale);
+                EXPECT_LE(size.x, box.x1 - box.x0 + 1) << where << " \"" << text << "\"";
+                EXPECT_LE(size.y, box.y1 - box.y0 + 1) << where << " \"" << text << "\"";
+            };
+            for (Restaurant* r : rm->m_Resturants)
+                for (Level& level : r->m_Levels) {
+                    const std::string where = EnumName(r->m_ResturantName) + " " +
+                                              std::to_string(level.m_LevelNo) + (large ? " large" : "");
+                    for (const TutorialObject& step : level.m_tutorialObjects) check(step.m_Caption, where);
+                    rm->m_selectedRestaurant = r;
+                    r->m_SelectedLevel = &level;
+                    tutorial->PlanIntroductions();
+                    for (const TutorialObject& step : tutorial->m_StationIntroductions)
+                        check(step.m_Caption, where);
+                }
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
