@@ -53,9 +53,7 @@ std::string FailureReason(EnumDialogueBoxes why, const Level& level, int served,
             return Tr("Time ran out with {served} of {goal} served.", {{"served", served}, {"goal", goal}});
         // TRANSLATORS: {time} is the level's time limit as minutes:seconds, e.g. 02:30.
         return Tr("The {time} ran out with {served} of {goal} served.",
-                  {{"time", screens::MinutesSeconds(level.TimeLimit())},
-                   {"served", served},
-                   {"goal", goal}});
+                  {{"time", screens::MinutesSeconds(level.TimeLimit())}, {"served", served}, {"goal", goal}});
     case EnumDialogueBoxes::OutOfCustomer:
         return TrN("All {n} customer has come: {served} of {goal} served.",
                    "All {n} customers have come: {served} of {goal} served.",
