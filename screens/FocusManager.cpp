@@ -213,6 +213,8 @@ void FocusManager::ShowKeysHelp(bool show) {
     if (SoundsManager* s = SoundsManager::Instance())
         s->PlaySound(EnumSounds::BUTTON, s->m_SoundSourceGamplayClick);
     if (show && m_KeysHelpText && m_KeysHelpText->text) m_KeysHelpText->text->text = KeysHelpText();
+    // Reading the keys takes a while: a level in play waits paused under the help.
+    if (UIManager* ui = UIManager::Instance(); show && ui && ui->InPlay()) ui->OnBtnPause();
     m_KeysHelp->SetActive(show);
 }
 

@@ -256,6 +256,14 @@ TEST(FocusInTheShippedGame, NeverOnWhatADialogCoversAndPauseAndRumbleAnswerThePa
     }
     e.PressButton({PressDevice::Pad, "b"});
     EXPECT_EQ(ui->m_SelectedMenu, EnumMenus::GamePlay);
+
+    // The keys' help in play: the level waits paused under it, and back closes the help first.
+    e.PressButton({PressDevice::Keyboard, "F1"});
+    EXPECT_TRUE(focus->m_KeysHelp->activeInHierarchy());
+    EXPECT_EQ(ui->m_SelectedMenu, EnumMenus::Paused);
+    e.PressButton({PressDevice::Keyboard, "Escape"});
+    EXPECT_FALSE(focus->m_KeysHelp->activeInHierarchy());
+    EXPECT_EQ(ui->m_SelectedMenu, EnumMenus::Paused);
 }
 
 TEST(FocusInTheShippedGame, APadAloneWinsLevelOneOfEveryRestaurant) {
