@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "app/Paths.h"
+#include "platform/FrameMarks.h"
 #include "platform/Invoke.h"
 #include "platform/Numbers.h"
 #include "platform/View.h"
@@ -127,10 +128,12 @@ void ScriptRunner::Drain() {
 
 void ScriptRunner::Frame(float dt) {
     beforeFirstFrame_ = false;
+    frame_marks::Begin();
     if (beforeFrame) beforeFrame();
     app_.engine().Step(dt);
     Drain();
     if (afterFrame) afterFrame();
+    frame_marks::End();
 }
 
 bool ScriptRunner::Stopping() {

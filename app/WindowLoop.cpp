@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "app/Timings.h"
+#include "platform/FrameMarks.h"
 #include "platform/Invoke.h"
 #include "platform/StopSignals.h"
 #include "screens/UIManager.h"
@@ -42,6 +43,7 @@ bool WindowLoop::Step() {
     // A signal asking the game to end closes it as its window's close button does.
     if (stop_signals::Received()) running_ = false;
     if (!running_ || app_.engine().quitRequested()) return false;
+    frame_marks::Begin();
     window_.PumpEvents(app_.engine(), events_);
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last_).count();
@@ -57,5 +59,6 @@ bool WindowLoop::Step() {
         timings_->Frame(step, window_.lastPaintSeconds(), window_.lastPresentSeconds());
         timings_->MarkFrameDrawn(window_.lastFrameComplete());
     }
+    frame_marks::End();
     return running_ && !app_.engine().quitRequested();
 }

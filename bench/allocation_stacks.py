@@ -10,7 +10,8 @@ import subprocess
 
 # Frames of the allocator and the standard library that say nothing about who allocated.
 NOISE = ("operator new", "(anonymous namespace)::Allocate", "(anonymous namespace)::Trace",
-         "std::", "__gnu_cxx", "void std::", "__")
+         "(anonymous namespace)::Count", "Count  ", "malloc  ", "calloc  ", "realloc  ",
+         "std::", "__gnu_cxx", "void std::", "decltype", "__")
 
 
 def resolve(addresses):
