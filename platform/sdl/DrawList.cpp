@@ -207,7 +207,7 @@ void DrawList::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& ver
     }
 }
 
-void DrawList::Run(SDL_Renderer* renderer, size_t i, const SDL_Rect* area) const {
+void DrawList::Run(SDL_Renderer* renderer, size_t i, const SDL_Rect* area, ScaledCopies* scaled) const {
     const DrawCommand& c = commands_[i];
     const bool limited = c.clipped || area;
     SDL_Rect clip = c.clipped ? c.clip : area ? *area : SDL_Rect{};
@@ -221,6 +221,9 @@ void DrawList::Run(SDL_Renderer* renderer, size_t i, const SDL_Rect* area) const
         SDL_RenderFillRectF(renderer, &c.dst);
         break;
     case DrawCommand::Kind::Copy:
+        if (!c.flip && scaled &&
+            scaled->Copy(c.texture, c.blend, c.color, c.wholeTexture ? nullptr : &c.src, c.dst))
+            break;
         SDL_SetTextureBlendMode(c.texture, c.blend);
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);

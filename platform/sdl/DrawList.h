@@ -4,6 +4,8 @@
 // before: in a busy kitchen that is a ring, a patience bar or a customer, not the whole screen.
 #pragma once
 
+#include "platform/sdl/ScaledCopies.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -45,8 +47,9 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
 
-    // Draws command `i`, within `area` as well as its own clip when `area` is given.
-    void Run(SDL_Renderer* renderer, size_t i, const SDL_Rect* area) const;
+    // Draws command `i`, within `area` as well as its own clip when `area` is given; scaled
+    // blended copies through `scaled` when given (the software renderer).
+    void Run(SDL_Renderer* renderer, size_t i, const SDL_Rect* area, ScaledCopies* scaled = nullptr) const;
     // Whether the first command drawn in `area` replaces every pixel of it, so that the area
     // needs no clearing first.
     bool CoversWithFirst(const SDL_Rect& area) const;

@@ -28,6 +28,7 @@ Painter::Painter(SDL_Renderer* renderer, std::string contentDir)
     SDL_RendererInfo info{};
     retained_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
                 SDL_GetRenderTarget(renderer_) == nullptr;
+    if (ScaledCopies::Needed(renderer_)) scaledCopies_ = std::make_unique<ScaledCopies>(renderer_);
 }
 
 Painter::~Painter() {
@@ -82,7 +83,7 @@ void Painter::DrawOverlay(const Scene& overlay, float w, float h) {
     // Over whatever the scene changed: drawn whole, and recorded so that the next frame repairs
     // what it covered if it goes.
     for (size_t i = first; i < drawn_.commands().size(); ++i) {
-        drawn_.Run(renderer_, i, nullptr);
+        drawn_.Run(renderer_, i, nullptr, scaledCopies_.get());
         if (!changedWhole_) AddChangedArea(areas_, drawn_.commands()[i].bounds);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -116,7 +117,8 @@ void Painter::CarryOut() {
                 SDL_RenderFillRect(renderer_, &area);
             }
             for (size_t i = 0; i < commands.size(); ++i)
-                if (SDL_HasIntersection(&commands[i].bounds, &area)) drawn_.Run(renderer_, i, &area);
+                if (SDL_HasIntersection(&commands[i].bounds, &area))
+                    drawn_.Run(renderer_, i, &area, scaledCopies_.get());
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -128,7 +130,7 @@ void Painter::DrawWhole(size_t count) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    for (size_t i = 0; i < count; ++i) drawn_.Run(renderer_, i, nullptr);
+    for (size_t i = 0; i < count; ++i) drawn_.Run(renderer_, i, nullptr, scaledCopies_.get());
 }
 
 } // namespace sdl

@@ -295,7 +295,8 @@ private:
 
     std::vector<Item> world_, ui_; // this frame's, kept to reuse their memory
 
-    DrawList drawn_, shown_; // this frame's drawing, and the last frame's
+    DrawList drawn_, shown_;                     // this frame's drawing, and the last frame's
+    std::unique_ptr<ScaledCopies> scaledCopies_; // on the software renderer
     // Where this frame (its overlays included) differs from the last, when not drawn whole; kept to
     // reuse its memory.
     std::vector<SDL_Rect> areas_;
