@@ -240,7 +240,9 @@ private:
     const CachedText* FittedText(const UIText& t, TextRendering& how, float roomW);
     const CachedText* TextTexture(const std::string& text, bool bold, int px, int wrapPx, int align,
                                   int outlinePx);
-    TTF_Font* Font(bool bold, int px);
+    // A font of a style and size, drawing outlines `outlinePx` wide (0: none). Each outline has a
+    // font of its own: changing a font's outline empties its cache of rendered glyphs.
+    TTF_Font* Font(bool bold, int px, int outlinePx);
     // Reads the font file NAME into data, from the content's fonts/ or else the system's font folder.
     bool ReadFontFile(const std::string& name, std::string& data);
     void Evict();
@@ -289,7 +291,7 @@ private:
     size_t textCount_ = 0;
     std::string textKey_; // reused to build a text's key without allocating
     size_t cacheBytes_ = 0;
-    std::unordered_map<uint64_t, TTF_Font*> fonts_; // by (bold, px)
+    std::unordered_map<uint64_t, TTF_Font*> fonts_; // by (bold, px, outline)
     std::string fontData_[2];                       // regular, bold
     std::unordered_set<std::string> reported_;      // problems already logged
 

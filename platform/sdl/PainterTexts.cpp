@@ -97,8 +97,10 @@ bool Painter::ReadFontFile(const std::string& name, std::string& data) {
     return false;
 }
 
-TTF_Font* Painter::Font(bool bold, int px) {
-    uint64_t key = (static_cast<uint64_t>(bold) << 32) | static_cast<uint32_t>(px);
+TTF_Font* Painter::Font(bool bold, int px, int outlinePx) {
+    const uint64_t key = (static_cast<uint64_t>(bold) << 63) |
+                         (static_cast<uint64_t>(static_cast<uint32_t>(outlinePx)) << 32) |
+                         static_cast<uint32_t>(px);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     std::string& data = fontData_[bold ? 1 : 0];
     if (data.empty() && !ReadFontFile(bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf", data)) return nullptr;
@@ -109,6 +111,7 @@ TTF_Font* Painter::Font(bool bold, int px) {
             Log::Error(std::string("font cannot be opened: ") + TTF_GetError());
         return nullptr;
     }
+    if (outlinePx > 0) TTF_SetFontOutline(font, outlinePx);
     if (fonts_.size() >= 24) { // rarely: many sizes during tweens; start over
         for (auto& [k, f] : fonts_) TTF_CloseFont(f);
         fonts_.clear();
@@ -133,12 +136,12 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
                 ct.lastUsed = frame_;
                 return &ct;
             }
-    TTF_Font* font = Font(bold, px);
+    TTF_Font* font = Font(bold, px, 0);
     if (!font) return nullptr;
-    TTF_SetFontWrappedAlign(font, align);
     const SDL_Color white{255, 255, 255, 255};
-    auto render = [&](int wrap) -> SDL_Texture* {
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap));
+    auto render = [&](TTF_Font* with, int wrap) -> SDL_Texture* {
+        TTF_SetFontWrappedAlign(with, align);
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(with, text.c_str(), white, static_cast<Uint32>(wrap));
         if (!s) return nullptr;
         SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
@@ -149,7 +152,7 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
         return tex;
     };
     CachedText ct;
-    ct.fill = render(wrapPx);
+    ct.fill = render(font, wrapPx);
     if (!ct.fill) {
         if (reported_.insert("text").second)
             Log::Error(std::string("text cannot be rendered: ") + TTF_GetError());
@@ -160,9 +163,8 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
     if (outlinePx > 0) {
         // An outlined line measures an outline wider on each side: given as much more room, the
         // outline breaks where the text does (else a word that just fits gets an outline of two lines).
-        TTF_SetFontOutline(font, outlinePx);
-        ct.outline = render(wrapPx > 0 ? wrapPx + 2 * outlinePx : 0);
-        TTF_SetFontOutline(font, 0);
+        TTF_Font* outlined = Font(bold, px, outlinePx);
+        ct.outline = outlined ? render(outlined, wrapPx > 0 ? wrapPx + 2 * outlinePx : 0) : nullptr;
         if (ct.outline) SDL_QueryTexture(ct.outline, nullptr, nullptr, &ct.outlineW, &ct.outlineH);
         ct.bytes *= 2;
     }
