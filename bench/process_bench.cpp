@@ -255,3 +255,59 @@ void BM_WindowBusyLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowBusyLevel)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace
+
+namespace {
+// The C heap allocations of every library on the game's main thread, per frame of the busy level
+// after its first 30 s of play, counted by the preloaded counter (bench/probe/malloc_counter.cpp):
+// played in the window with the software renderer (window:1), or by the headless runner (window:0).
+// The runner's own commands between frames (its taps included) are not a frame's.
+void BM_ProcessAllocations(benchmark::State& state) {
+    const bool window = state.range(0) != 0;
+    if (window && !HaveDisplay(state)) return;
+    constexpr double kSkipSeconds = 4.2 + 30; // the menus before the level, and its first 30 s
+    const std::string out = "/tmp/shortorder_bench_" + std::to_string(getpid()) + ".allocations";
+    std::map<std::string, double> figures;
+    for (auto _ : state) {
+        std::vector<std::string> env = kQuiet;
+        env.push_back("SDL_RENDER_DRIVER=software");
+        env.push_back(std::string("LD_PRELOAD=") + SHORTORDER_MALLOC_COUNTER);
+        env.push_back("SHORTORDER_MALLOC_SKIP_FRAMES=" + std::to_string(static_cast<int>(kSkipSeconds * 60)));
+        env.push_back("SHORTORDER_MALLOC_COUNT_OUT=" + out);
+        std::vector<std::string> args = {SHORTORDER_GAME, "--script", bench::ScriptPath("busy_donut30.txt"),
+                                         "--seed",        "7",        "--screen",
+                                         "1280x720"};
+        if (!window) args.insert(args.begin() + 1, "--headless");
+        std::remove(out.c_str());
+        Child c = Run(args, env, 300, false);
+        if (!c.ran || !WIFEXITED(c.status) || WEXITSTATUS(c.status) != 0)
+            return state.SkipWithError(("the busy level failed: " + c.log).c_str());
+        // "malloc counter: frames N (after S), allocations A, per frame P, frames with none Z,
+        // most in a frame M, ..."
+        std::ifstream in(out);
+        std::string line;
+        std::getline(in, line);
+        std::remove(out.c_str());
+        auto after = [&line](const std::string& label) {
+            size_t at = line.find(label);
+            return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + label.size());
+        };
+        figures = {{"frames", after("frames ")},
+                   {"allocs_per_frame", after("per frame ")},
+                   {"frames_with_none", after("frames with none ")},
+                   {"most_in_a_frame", after("most in a frame ")}};
+        if (figures["frames"] <= 0) return state.SkipWithError(("no frames counted: " + line).c_str());
+        state.SetIterationTime(1);
+    }
+    state.counters["frames"] = figures["frames"];
+    state.counters["allocs_per_frame"] = figures["allocs_per_frame"];
+    state.counters["frames_with_none_pct"] = 100 * figures["frames_with_none"] / figures["frames"];
+    state.counters["most_in_a_frame"] = figures["most_in_a_frame"];
+}
+BENCHMARK(BM_ProcessAllocations)
+    ->ArgName("window")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+} // namespace
