@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Tween.h"
 #include "save/GlobalInfo.h"
+#include "save/Motion.h"
 #include "screens/FocusManager.h"
 #include "screens/UIManager.h"
 #include "screens/Visibility.h"
@@ -162,7 +163,9 @@ void Customer::CustomerBehaviour() {
         if (m_OrderCartObj) {
             m_OrderCartObj->SetActive(true);
             m_OrderCartObj->localScale = {1, 1, 1};
-            Tweens::Scale(m_OrderCartObj, {0, 1, 0}, 0.5f).From().SetEase(Ease::OutBounce);
+            Tweens::Scale(m_OrderCartObj, {0, 1, 0}, motion::Seconds(0.5f))
+                .From()
+                .SetEase(motion::Calm(Ease::OutBounce));
         }
         PlayCustomerSound(EnumSounds::ORDER_CART_OPEN);
         break;

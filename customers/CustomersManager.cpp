@@ -8,6 +8,7 @@
 #include "platform/Manager.h"
 #include "platform/Tween.h"
 #include "platform/View.h"
+#include "save/Motion.h"
 #include "screens/CameraManager.h"
 #include "screens/UIManager.h"
 
@@ -325,9 +326,10 @@ bool CustomersManager::FindCustomerToServeOrder(FoodContainer& foodContainer) {
         objEmpty.push_back(copy);
         Vec3 from =
             foodContainer.m_ContainerImage ? foodContainer.m_ContainerImage->position() : copy->position();
-        Tweens::Move(copy, copy->position(), 0.5f).From(from).SetEase(Ease::OutCirc).OnComplete([this] {
-            animateOrderServedEnd();
-        });
+        Tweens::Move(copy, copy->position(), motion::Seconds(0.5f))
+            .From(from)
+            .SetEase(Ease::OutCirc)
+            .OnComplete([this] { animateOrderServedEnd(); });
     }
 
     bool complete = true;
@@ -368,7 +370,7 @@ void CustomersManager::FlyDiamondFrom(const Customer& winner) {
         WorldToScreenPoint(camera, winner.m_ImgDiamondOrderCart->position(), e->screenWidth, e->screenHeight);
     start.z = icon->position().z;
     copy->SetPosition(start);
-    Tweens::Move(copy, icon->position(), 1.0f).SetEase(Ease::InSine).OnComplete([this] {
+    Tweens::Move(copy, icon->position(), motion::Seconds(1.0f)).SetEase(Ease::InSine).OnComplete([this] {
         OnDiamondMoveComplete();
     });
     objDiamondsList.push_back(copy);
@@ -395,7 +397,7 @@ void CustomersManager::OnDiamondMoveComplete() {
         s->PlaySound(EnumSounds::DIAMOND, s->m_SoundSourceCustomers);
     UIManager* ui = UIManager::Instance();
     GameObject* icon = ui ? ui->m_ImgDiamondGameplay : nullptr;
-    if (!icon) return;
+    if (!icon || motion::Reduced()) return; // the diamond's count says it without a pulse
     Tweens::NewSequence()
         .Append(Tweens::Scale(icon, {1.5f, 1.5f, 1.5f}, 0.7f).SetEase(Ease::OutElastic))
         .Append(Tweens::Scale(icon, {1, 1, 1}, 0.5f).SetEase(Ease::InOutElastic));

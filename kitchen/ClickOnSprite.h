@@ -24,8 +24,12 @@ private:
     // A tap can come before the first Start (the frame's taps run first); the scale is then
     // captured at that tap, before the press animation changes it.
     void CaptureScale();
-    // A refused tap: the sprite wobbles about its rest angle and a soft refusal sounds.
+    // A refused tap: the sprite wobbles about its rest angle (with reduced motion it keeps still
+    // and shows the refusal mark over it instead) and a soft refusal sounds.
     void Shake();
+    void ShowRefusedMark();
+    static constexpr const char* kRefusedMark = "RefusedMark";
+    double markShownAt_ = -1;
     static constexpr float kShakeSeconds = 0.45f;
     static constexpr float kShakeDegrees = 16;
     bool scaleCaptured_ = false;

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
+#include "save/Motion.h"
 
 namespace {
 // Drawn this far above the picture it copies: over the counter, the stations and the dishes.
@@ -31,9 +32,11 @@ GameObject* Fly(const GameObject* landed, const Vec3& from) {
     copy->localScale = {world.ScaleX(), world.ScaleY(), 1};
     Prepare(copy);
     copy->SetPosition({from.x, from.y, to.z});
-    Tweens::Move(copy, to, kSeconds).SetEase(Ease::OutCirc).OnComplete([flying = ObjectHandle(copy)] {
-        if (Engine* e = Engine::Current()) e->scene().Destroy(flying.get());
-    });
+    Tweens::Move(copy, to, motion::Seconds(kSeconds))
+        .SetEase(Ease::OutCirc)
+        .OnComplete([flying = ObjectHandle(copy)] {
+            if (Engine* e = Engine::Current()) e->scene().Destroy(flying.get());
+        });
     return copy;
 }
 } // namespace food_flight

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Manager.h"
 #include "platform/Tween.h"
+#include "save/Motion.h"
 #include "screens/UIManager.h"
 
 InputManager* InputManager::Instance() { return FindManager<InputManager>(); }
@@ -31,7 +32,10 @@ void PlayTrashSound() {
 void AnimateTrashCan(Restaurant& r) {
     if (!r.m_TrashCan) return;
     r.m_TrashCan->localScale = {1, 1, 1};
-    Tweens::Scale(r.m_TrashCan, {1, 1, 1}, 0.5f).From({0.5f, 0.95f, 1.0f}).SetEase(Ease::OutElastic);
+    if (motion::Reduced())
+        Tweens::Scale(r.m_TrashCan, {1, 1, 1}, 0.15f).From({0.9f, 0.9f, 1.0f}).SetEase(Ease::OutSine);
+    else
+        Tweens::Scale(r.m_TrashCan, {1, 1, 1}, 0.5f).From({0.5f, 0.95f, 1.0f}).SetEase(Ease::OutElastic);
 }
 
 bool ServedToCustomer(FoodContainer& dish) {

@@ -8,6 +8,7 @@
 #include "platform/Manager.h"
 #include "platform/Tween.h"
 #include "save/GlobalInfo.h"
+#include "save/Motion.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -41,7 +42,10 @@ void LevelStarsView::ShowLevelComplete() {
         GameObject* star = m_LevelCompleteStars->child(static_cast<size_t>(i));
         if (!star) break;
         const float delay = kFirstStarDelay + kStarGap * static_cast<float>(i);
-        Tweens::Scale(star, star->localScale, 0.5f).From({0, 0, 0}).SetDelay(delay).SetEase(Ease::OutElastic);
+        Tweens::Scale(star, star->localScale, motion::Seconds(0.5f))
+            .From({0, 0, 0})
+            .SetDelay(delay)
+            .SetEase(motion::Calm(Ease::OutElastic));
         InvokeLater(
             this, [this] { ChimeStar(); }, delay);
     }

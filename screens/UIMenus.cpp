@@ -32,7 +32,7 @@ void UIManager::SelectMenu(int enumMenus) {
         break;
     case EnumMenus::ResturantSelection:
         Music(EnumMusic::MENU);
-        if (m_ResturantSelectionMenuSprites)
+        if (m_ResturantSelectionMenuSprites && !motion::Reduced())
             Tweens::Scale(m_ResturantSelectionMenuSprites, {2, 2, 2}, 0.25f).From().SetEase(Ease::OutFlash);
         SetRestaurantsLockStatus();
         SetText(m_TxtDiamondsMainMenu, std::to_string(GlobalInfo::g_Diamonds));
@@ -56,7 +56,7 @@ void UIManager::SelectMenu(int enumMenus) {
             PopIn(strip, 0.6f);
             FlyInY(strip, -1500, 0.4f);
         }
-        if (m_BtnUpgradeLevelSelection) {
+        if (m_BtnUpgradeLevelSelection && !motion::Reduced()) {
             Sequence pulse = Tweens::NewSequence();
             pulse.Append(
                 Tweens::Scale(m_BtnUpgradeLevelSelection, {1.2f, 1.2f, 1.2f}, 0.4f).SetEase(Ease::Flash));

@@ -33,7 +33,7 @@ void UIManager::SetRestaurantsLockStatus() {
         m_OpenImgForRestaurant->SetParent(btn);
         m_OpenImgForRestaurant->localPosition = {0, 0, 0};
     }
-    if (!seqOpenImg.IsActive()) {
+    if (!seqOpenImg.IsActive() && !motion::Reduced()) {
         seqOpenImg = Tweens::NewSequence();
         seqOpenImg.Append(Tweens::LocalMoveY(m_OpenImgForRestaurant, 1, 1).SetEase(Ease::OutSine));
         seqOpenImg.Append(Tweens::LocalMoveY(m_OpenImgForRestaurant, 0, 1).SetEase(Ease::InSine));
@@ -55,9 +55,11 @@ void UIManager::SelectRestaurant(int RestaurantEnumIndex) {
         if (r->m_ImgRestaurantLevelPage) {
             Show(r->m_ImgRestaurantLevelPage);
             TweenForLevelSelectionRestaurantImg.Kill();
-            TweenForLevelSelectionRestaurantImg = Tweens::Rotate(r->m_ImgRestaurantLevelPage, {0, 0, 3}, 2)
-                                                      .SetEase(Ease::InOutSine)
-                                                      .SetLoops(-1, LoopType::Yoyo);
+            if (!motion::Reduced())
+                TweenForLevelSelectionRestaurantImg =
+                    Tweens::Rotate(r->m_ImgRestaurantLevelPage, {0, 0, 3}, 2)
+                        .SetEase(Ease::InOutSine)
+                        .SetLoops(-1, LoopType::Yoyo);
         }
     }
     SelectMenu(static_cast<int>(EnumMenus::LevelSelection));

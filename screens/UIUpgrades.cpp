@@ -64,7 +64,7 @@ void UIManager::ShowUpgradeButtons() {
 namespace {
 // The upgrades screen's pulse: up to twice the size, then back.
 void Pulse(GameObject* mark) {
-    if (!mark) return;
+    if (!mark || motion::Reduced()) return;
     Sequence s = Tweens::NewSequence();
     s.Append(Tweens::Scale(mark, {2, 2, 2}, 1).SetEase(Ease::OutElastic));
     s.Append(Tweens::Scale(mark, {1, 1, 1}, 0.5f).SetEase(Ease::InOutElastic));

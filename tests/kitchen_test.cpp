@@ -794,6 +794,41 @@ TEST_F(KitchenTest, ATapThatCanDoNothingShakesItsSpriteWithASoftRefusal) {
     }
 }
 
+TEST_F(KitchenTest, WithReducedMotionARefusedTapKeepsStillAndShowsTheRefusalMark) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        GlobalInfo::g_ReducedMotion = reduced;
+        engine.time += 10;
+        GameObject* sprite = Obj("Strawberry");
+        engine.events.Clear();
+        TapSprite("Strawberry"); // no dish holds a donut: refused
+        EXPECT_EQ(Events("sound m_SoundSourceGamplayClick REFUSED"), 1);
+        engine.Step(0.05f);
+        EXPECT_EQ(std::abs(sprite->localRotation.z) > 1, !reduced) << sprite->localRotation.z;
+        GameObject* mark = sprite->Find("RefusedMark");
+        EXPECT_EQ(mark && mark->activeSelf(), reduced);
+        if (mark) {
+            EXPECT_EQ(mark->sprite->picture, "kitchen/refused_mark");
+        }
+        engine.Step(0.5f);
+        EXPECT_FALSE(mark && mark->activeSelf()) << "the mark goes with the refusal's moment";
+        // An accepted tap presses the sprite without a springy overshoot.
+        const Vec3 rest = Obj("Raw")->localScale;
+        TapSprite("Raw");
+        float least = 10, most = 0;
+        for (int i = 0; i < 30; ++i) {
+            engine.Step(1.0f / 60);
+            least = std::min(least, Obj("Raw")->localScale.x / rest.x);
+            most = std::max(most, Obj("Raw")->localScale.x / rest.x);
+        }
+        EXPECT_EQ(least < 0.85f, !reduced) << least;
+        EXPECT_EQ(most > 1.01f, !reduced) << most; // the springy press overshoots its rest size
+        EXPECT_FLOAT_EQ(Obj("Raw")->localScale.x, rest.x);
+        r->SetCookerState(Fryer(0), EnumCookerState::NONE);
+    }
+    GlobalInfo::g_ReducedMotion = false;
+}
+
 TEST_F(KitchenTest, CookedFoodAndToppingsFlyFromWhereTheyWereTappedToTheirDish) {
     Obj("Fryer1/Cooked")->localPosition = {-4, 1, 0};
     Obj("Strawberry")->localPosition = {0, -3, 0};

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Manager.h"
 #include "platform/Texts.h"
+#include "save/Motion.h"
 #include "save/PlayerPrefsManager.h"
 #include "screens/Dimmed.h"
 #include "screens/UIManager.h"
@@ -126,7 +127,9 @@ void TutorialManager::StartTutorialSpriteObject(const TutorialObject& TO) {
 
     if (m_OrderCartCircle && slot) {
         m_OrderCartCircle->SetPosition(slot->position());
-        Tweens::Scale(m_OrderCartCircle, {0, 0, 0}, 0.6f).From().SetEase(Ease::OutElastic);
+        Tweens::Scale(m_OrderCartCircle, {0, 0, 0}, motion::Seconds(0.6f))
+            .From()
+            .SetEase(motion::Calm(Ease::OutElastic));
     }
     if (m_Hand && sprite) {
         GameObject* target = TO.m_Type == enumInputTypes::FoodContainersReady && sprite->childCount() > 0
@@ -192,6 +195,7 @@ void TutorialManager::PointHandAt(GameObject* target) {
     else
         m_Hand->SetPosition(target->position());
     m_Hand->localRotation = {0, 0, -30};
+    if (motion::Reduced()) return; // the hand points without tapping the air
     handTween_ = Tweens::Rotate(m_Hand, {0, 0, 50}, 0.7f)
                      .SetRelative()
                      .SetEase(Ease::InFlash)
