@@ -252,12 +252,14 @@ struct ScriptRunner::Command {
         float x, y;
         if (!numbers::ParseFloat(t[1], x) || !numbers::ParseFloat(t[2], y))
             return error = "usage: tap-at X Y (pixels from the top-left)", false;
+        r.app_.engine().PointerHover(); // the pointer's tap: the focus ring hides as it would
         r.app_.engine().DeliverTap({x, y});
         return true;
     }
     static bool TapObject(ScriptRunner& r, const Tokens& t, int, std::string& error) {
         float x, y;
         if (!r.Locate(t[1], x, y, error)) return false;
+        r.app_.engine().PointerHover();
         r.app_.engine().DeliverTap({x, y});
         return true;
     }

@@ -20,6 +20,9 @@ void Pump(SdlPads& pads, Engine& engine) {
 } // namespace
 
 TEST(SdlPads, AVirtualPadPluggedInPressesByNameAndIsLetGoUnplugged) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build's pads come through the page's gamepad API, which Node lacks";
+#endif
     SdlPads pads;
     ASSERT_TRUE(pads.Start()) << SDL_GetError();
     Engine engine;
