@@ -19,4 +19,6 @@ for script in tools/screenshots/sized/*.txt; do
     shape="$(sed -n '1s/^# screen \([0-9]*x[0-9]*\)$/\1/p' "$script")"
     build/shortorder --headless --seed 7 --screen "${shape:-1280x720}" --script "$script" >/dev/null
 done
+# How the cues look to colour-blind players (Debian's python, which has Pillow and numpy).
+/usr/bin/python3 tools/colour_blind.py docs/colour_cues.png docs/colour_cues --sheet docs/colour_cues_views.png
 ls -l docs/*.png
