@@ -340,6 +340,11 @@ public:
                 else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
                     ScreenTap at = FromWindow(e.button.x, e.button.y);
                     if (adOverlay_.HitsClose(at.x, engine.screenHeight - at.y)) ads->PressClose();
+                } else if (ClosesVideo(e)) {
+                    // Keys and pads press the close button too: it is all there is to press.
+                    ads->PressClose();
+                } else if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) {
+                    pads_.Handle(e, engine);
                 }
             }
             UpdateSize(engine);
@@ -546,6 +551,22 @@ private:
         SDL_GetWindowPosition(window_, &r.x, &r.y);
         SDL_GetWindowSize(window_, &r.w, &r.h);
         return r;
+    }
+
+    // The keys and pad buttons that close a rewarded video: back and activate, whatever they are
+    // bound to in the game (the video is drawn over it and takes every press).
+    static bool ClosesVideo(const SDL_Event& e) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            const SDL_Keycode k = e.key.keysym.sym;
+            return k == SDLK_ESCAPE || k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE ||
+                   k == SDLK_BACKSPACE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK;
+        }
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+            const auto b = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+            return b == SDL_CONTROLLER_BUTTON_A || b == SDL_CONTROLLER_BUTTON_B ||
+                   b == SDL_CONTROLLER_BUTTON_BACK || b == SDL_CONTROLLER_BUTTON_START;
+        }
+        return false;
     }
 
     static bool IsFullScreenKey(const SDL_Keysym& key) {
