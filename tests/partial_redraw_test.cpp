@@ -468,3 +468,32 @@ TEST(PartialRedraw, ATargetKeepingNoPixelsIsDrawnWholeOrNotAtAll) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
+
+// A clock's texts are all of one size: a new value fills the texture a value dropped from the cache
+// left, and shows its own digits, as a painter that never dropped a text draws them.
+TEST(PartialRedraw, AClockFillsTheTexturesItsDroppedValuesLeft) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    SmallScene scene;
+    GameObject* canvas = scene.engine.scene().CreateObject("Canvas");
+    canvas->isUI = true;
+    GameObject* clock = scene.engine.scene().CreateObject("Clock", canvas);
+    clock->isUI = true;
+    clock->rectSize = {200, 60};
+    clock->text = std::make_unique<UIText>();
+    clock->text->outline = {0, 0, 0, 1};
+    clock->text->color = {1, 1, 1, 1};
+    LayOutCanvas(canvas, SmallScene::kW, SmallScene::kH);
+    Target reusing;
+    reusing.Open(SmallScene::kW, SmallScene::kH);
+    reusing.painter->SetCacheBudget(1); // every text not drawn in a frame is dropped after it
+    for (int n = 0; n < 8; ++n) {
+        clock->text->text = " 01:1" + std::to_string(9 - n);
+        reusing.Draw(scene.engine);
+        Target fresh;
+        fresh.Open(SmallScene::kW, SmallScene::kH);
+        fresh.Draw(scene.engine);
+        int x = 0, y = 0;
+        EXPECT_EQ(Differences(reusing.surface, fresh.surface, x, y), 0u)
+            << clock->text->text << ": the first difference at " << x << "," << y;
+    }
+}

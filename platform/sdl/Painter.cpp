@@ -29,6 +29,7 @@ Painter::Painter(SDL_Renderer* renderer, std::string contentDir)
     retained_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
                 SDL_GetRenderTarget(renderer_) == nullptr;
     if (ScaledCopies::Needed(renderer_)) scaledCopies_ = std::make_unique<ScaledCopies>(renderer_);
+    spareTextTextures_.reserve(kMostSpareTextTextures);
 }
 
 Painter::~Painter() {
@@ -39,6 +40,7 @@ Painter::~Painter() {
             SDL_DestroyTexture(t.fill);
             if (t.outline) SDL_DestroyTexture(t.outline);
         }
+    for (SDL_Texture* t : spareTextTextures_) SDL_DestroyTexture(t);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     TTF_Quit();
 }

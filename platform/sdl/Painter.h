@@ -216,6 +216,11 @@ private:
     void MakeRoom(size_t bytes, const Picture& keep);
     // Destroys a text's textures and takes it out of its bucket, an emptied bucket out of the map.
     void DropText(TextMap::iterator it, size_t index);
+    // A dropped text's texture of the size of `rendered`, filled with its pixels (null: none): a
+    // changing text of one size, such as a clock, takes the texture its last value left.
+    SDL_Texture* SpareTextTexture(const SDL_Surface& rendered);
+    void KeepSpareTextTexture(SDL_Texture* texture); // or destroys it
+    static constexpr size_t kMostSpareTextTextures = 8, kMostSpareTextBytes = 64u << 10;
     // Starts (or continues) the batch of `texture` with room for `vertices` more; returns the index of
     // the first new vertex.
     int Reserve(SDL_Texture* texture, size_t vertices);
@@ -279,6 +284,7 @@ private:
     // nothing): their map entries, each with an empty bucket, and their keys' storage.
     std::vector<TextMap::node_type> spareBuckets_;
     std::vector<std::string> spareKeys_;
+    std::vector<SDL_Texture*> spareTextTextures_; // see SpareTextTexture
     struct EvictionCandidate {
         uint64_t lastUsed;
         bool thisScreen; // a picture's texture drawn since the screen began: goes after the others

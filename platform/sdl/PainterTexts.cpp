@@ -143,7 +143,8 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
         TTF_SetFontWrappedAlign(with, align);
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(with, text.c_str(), white, static_cast<Uint32>(wrap));
         if (!s) return nullptr;
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_Texture* tex = SpareTextTexture(*s);
+        if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
         if (tex) {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -191,12 +192,49 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
     return &it->second.back().second;
 }
 
+SDL_Texture* Painter::SpareTextTexture(const SDL_Surface& rendered) {
+    for (size_t i = 0; i < spareTextTextures_.size(); ++i) {
+        SDL_Texture* t = spareTextTextures_[i];
+        Uint32 format = 0;
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0 || w != rendered.w || h != rendered.h ||
+            format != rendered.format->format)
+            continue;
+        spareTextTextures_.erase(spareTextTextures_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (SDL_UpdateTexture(t, nullptr, rendered.pixels, rendered.pitch) != 0) {
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        // Other pixels: the frame's comparison must not take it for the text it showed before.
+        SDL_SetTextureUserData(t, nullptr);
+        return t;
+    }
+    return nullptr;
+}
+
+void Painter::KeepSpareTextTexture(SDL_Texture* texture) {
+    if (!texture) return;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > kMostSpareTextBytes) {
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    // The latest are kept: the sizes a changing text has now.
+    if (spareTextTextures_.size() >= kMostSpareTextTextures) {
+        SDL_DestroyTexture(spareTextTextures_.front());
+        spareTextTextures_.erase(spareTextTextures_.begin());
+    }
+    spareTextTextures_.push_back(texture);
+}
+
 void Painter::DropText(TextMap::iterator it, size_t index) {
-    // The text's map entry (its bucket emptied) and its key's storage are kept for the next texts.
+    // The text's map entry (its bucket emptied), its key's storage and its small textures are kept
+    // for the next texts.
     TextBucket& bucket = it->second;
     CachedText& t = bucket[index].second;
-    SDL_DestroyTexture(t.fill);
-    if (t.outline) SDL_DestroyTexture(t.outline);
+    KeepSpareTextTexture(t.fill);
+    KeepSpareTextTexture(t.outline);
     cacheBytes_ -= t.bytes;
     --textCount_;
     if (spareKeys_.size() < kMaxTexts) spareKeys_.push_back(std::move(bucket[index].first));
