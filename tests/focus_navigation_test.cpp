@@ -351,3 +351,23 @@ TEST(FocusInTheShippedGame, KeysReachEveryButtonOfEveryScreenAndDialogAtEverySha
         }
     }
 }
+
+TEST(FocusInTheShippedGame, NeverOnLevelButtonsMaskedOffTheStrip) {
+    TempDir save;
+    GameApp app(SeededShippedGame(save, 7));
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    Engine& e = app.engine();
+    PlaySeconds(e, 3.2f);
+    ResturantManager::Instance()->m_Resturants[0]->m_LevelsUnlocked = 30;
+    UIManager::Instance()->SelectRestaurant(static_cast<int>(EnumRestaurantNames::DONUT));
+    PlaySeconds(e, 1.0f);
+    // The strip shows one page of six levels (the latest open level's); the other pages' buttons
+    // lie outside its mask.
+    std::vector<std::string> pages;
+    for (const FocusTarget& t : FocusTargets(e))
+        if (const std::string path = t.object->Path(); path.find("/Strip/") != std::string::npos)
+            pages.push_back(path.substr(0, path.rfind('/')));
+    ASSERT_EQ(pages.size(), 6u);
+    for (const std::string& page : pages) EXPECT_EQ(page, pages[0]);
+}
