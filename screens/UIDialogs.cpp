@@ -5,6 +5,7 @@
 #include "customers/CustomersManager.h"
 #include "customers/LevelsManager.h"
 #include "kitchen/ResturantManager.h"
+#include "platform/Texts.h"
 #include "save/GlobalInfo.h"
 #include "screens/LevelTexts.h"
 #include "screens/Notice.h"
@@ -187,15 +188,26 @@ void UIManager::SelectDialogueBoxItemRecieved(int EnumItem, std::string msg) {
         Show(m_RecivedItemsList[i].Item, same);
         if (same) match = i;
     }
+    // The notice's text is the described English one whatever the language; in another language a
+    // line above says the same in the player's words.
+    GameObject* meaning = m_TxtRecievedItem && m_TxtRecievedItem->parent()
+                              ? m_TxtRecievedItem->parent()->Find("Meaning")
+                              : nullptr;
+    Hide(meaning);
+    const bool english = texts::CurrentLanguage() == 0;
     switch (static_cast<enumRecievedItems>(EnumItem)) {
     case enumRecievedItems::None:
         Hide(m_PnlDialoguesBoxesItemRecieved);
         break;
     case enumRecievedItems::Diamonds:
         SetText(m_TxtRecievedItem, "Recieved  " + msg);
+        SetText(meaning, texts::Tr("Diamonds received!"));
+        Show(meaning, !english);
         break;
     case enumRecievedItems::Restaurant: {
         SetText(m_TxtRecievedItem, "Unlocked");
+        SetText(meaning, texts::Tr("A new restaurant is open!"));
+        Show(meaning, !english);
         Restaurant* r = ResturantManager::Selected();
         GameObject* item = match < m_RecivedItemsList.size() ? m_RecivedItemsList[match].Item : nullptr;
         if (r && r->m_ImgRestaurantLevelPage && r->m_ImgRestaurantLevelPage->sprite && item && item->sprite)
