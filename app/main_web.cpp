@@ -68,6 +68,8 @@ int main() {
     // The catalogs are packed beside the content; without a stored choice the page's language
     // (the browser's navigator.languages) is the player's.
     texts::SetLocaleDir("/locale");
+    texts::OnLanguageUsed(
+        [](int index) { web::TellLanguage(texts::Languages()[static_cast<size_t>(index)].code); });
     options.defaultLanguage = sdl::PreferredLanguage();
     std::string error;
     game->window = sdl::Window::Open(content, 1280, 720, "Short Order", error);

@@ -79,6 +79,7 @@ function(shortorder_add_web_game)
   add_custom_command(TARGET shortorder POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/web -DDST=${page} -DABOUT=${CMAKE_SOURCE_DIR}/content/about.html
             -DCOPYRIGHT=${CMAKE_SOURCE_DIR}/packaging/copyright
+            -DPO=${CMAKE_SOURCE_DIR}/po -DTOOLS=${CMAKE_SOURCE_DIR}/tools
             -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
     VERBATIM)
 endfunction()

@@ -34,8 +34,26 @@ add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/doc/changelog.gz"
 add_custom_target(desktop_files ALL DEPENDS ${icon_pngs} "${CMAKE_BINARY_DIR}/man/shortorder.6.gz"
   "${CMAKE_BINARY_DIR}/doc/changelog.gz")
 
+# The menu entry and the metainfo with their names, summaries and descriptions in every language
+# of po/LINGUAS, merged from the catalogs by msgfmt.
 configure_file(packaging/${SHORTORDER_APP_ID}.metainfo.xml.in
-  "${CMAKE_BINARY_DIR}/${SHORTORDER_APP_ID}.metainfo.xml" @ONLY)
+  "${CMAKE_BINARY_DIR}/metainfo-template/${SHORTORDER_APP_ID}.metainfo.xml" @ONLY)
+set(po_files "")
+foreach(lang ${SHORTORDER_LANGUAGES})
+  list(APPEND po_files "${CMAKE_SOURCE_DIR}/po/${lang}.po")
+endforeach()
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/shortorder.desktop"
+  COMMAND ${SHORTORDER_MSGFMT} --desktop --template=${CMAKE_SOURCE_DIR}/packaging/shortorder.desktop
+          -d ${CMAKE_SOURCE_DIR}/po -o "${CMAKE_BINARY_DIR}/shortorder.desktop"
+  DEPENDS packaging/shortorder.desktop ${po_files} po/LINGUAS VERBATIM)
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${SHORTORDER_APP_ID}.metainfo.xml"
+  COMMAND ${SHORTORDER_MSGFMT} --xml
+          --template=${CMAKE_BINARY_DIR}/metainfo-template/${SHORTORDER_APP_ID}.metainfo.xml
+          -d ${CMAKE_SOURCE_DIR}/po -o "${CMAKE_BINARY_DIR}/${SHORTORDER_APP_ID}.metainfo.xml"
+  DEPENDS "${CMAKE_BINARY_DIR}/metainfo-template/${SHORTORDER_APP_ID}.metainfo.xml" ${po_files} po/LINGUAS
+  VERBATIM)
+add_custom_target(translated_desktop_files ALL DEPENDS "${CMAKE_BINARY_DIR}/shortorder.desktop"
+  "${CMAKE_BINARY_DIR}/${SHORTORDER_APP_ID}.metainfo.xml")
 
 install(TARGETS shortorder RUNTIME DESTINATION "${SHORTORDER_INSTALL_GAMESDIR}")
 # With system fonts to use, the installed content leaves out the game's own copy of them.
@@ -44,11 +62,15 @@ if(SHORTORDER_SYSTEM_FONT_DIR)
 else()
   install(DIRECTORY content/ DESTINATION "${CMAKE_INSTALL_DATADIR}/shortorder")
 endif()
-install(FILES packaging/shortorder.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${CMAKE_BINARY_DIR}/shortorder.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${icon_svg}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 install(FILES "${CMAKE_BINARY_DIR}/${SHORTORDER_APP_ID}.metainfo.xml"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${CMAKE_BINARY_DIR}/man/shortorder.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+foreach(lang ${SHORTORDER_LANGUAGES})
+  install(FILES "${SHORTORDER_LOCALE_DIR}/${lang}/LC_MESSAGES/shortorder.mo"
+    DESTINATION "${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES")
+endforeach()
 install(FILES README.md packaging/copyright "${CMAKE_BINARY_DIR}/doc/changelog.gz"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 

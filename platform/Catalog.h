@@ -21,6 +21,13 @@ public:
     const std::string* FindPlural(const std::string& singular, const std::string& plural,
                                   unsigned long n) const;
 
+    // Every translation held (each form of a plural).
+    template <class F>
+    void ForEachTranslation(F f) const {
+        for (const auto& entry : texts_)
+            for (const std::string& form : entry.second) f(form);
+    }
+
     const PluralRule& plural() const { return plural_; }
     size_t size() const { return texts_.size(); }
 

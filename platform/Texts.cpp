@@ -68,7 +68,8 @@ int LanguageIndexFor(const std::string& tag) {
     return fallback;
 }
 
-bool UseLanguage(int index, const std::string& localeDir, std::string& problem) {
+namespace {
+bool Load(int index, const std::string& localeDir, std::string& problem) {
     State& s = Current();
     s = State();
     if (index < 0 || static_cast<size_t>(index) >= Languages().size())
@@ -88,6 +89,23 @@ bool UseLanguage(int index, const std::string& localeDir, std::string& problem) 
     return true;
 }
 
+std::function<void(int)>& Listener() {
+    static std::function<void(int)> listener;
+    return listener;
+}
+void Told(int index) {
+    if (Listener()) Listener()(index);
+}
+} // namespace
+
+void OnLanguageUsed(std::function<void(int)> listener) { Listener() = std::move(listener); }
+
+bool UseLanguage(int index, const std::string& localeDir, std::string& problem) {
+    const bool used = Load(index, localeDir, problem);
+    Told(CurrentLanguage());
+    return used;
+}
+
 std::string& LocaleDirHeld() {
     static std::string dir;
     return dir;
@@ -102,6 +120,7 @@ void UseCatalog(int index, const Catalog& catalog) {
     if (index < 0 || static_cast<size_t>(index) >= Languages().size()) return;
     s.language = index;
     s.catalog = catalog;
+    Told(index);
 }
 
 int CurrentLanguage() { return Current().language; }

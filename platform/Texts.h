@@ -7,6 +7,7 @@
 //     TrN("{n} customer walked out", "{n} customers walked out", 3)   // {n} is the count
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ const std::string& LocaleDir();
 bool UseLanguage(int index, std::string& problem);
 // Uses a catalog read elsewhere (tests), as the language at `index`.
 void UseCatalog(int index, const Catalog& catalog);
+// Called with the index of each language put in use (the page shows its own texts in it).
+void OnLanguageUsed(std::function<void(int)> listener);
 // The index in Languages() of the language in use.
 int CurrentLanguage();
 

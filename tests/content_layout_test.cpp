@@ -1,12 +1,16 @@
 // The shipped kitchens fit every screen shape: whatever the player taps lies inside the area the
 // camera shows at all aspect ratios of its zoom table (|y| <= 5 on wide screens, |x| within the
 // half-width of a 3:2 screen).
+#include "PainterSurface.h"
 #include "ShippedGame.h"
 #include "TestSupport.h"
 #include "app/GameApp.h"
 #include "customers/CustomersManager.h"
 #include "customers/LevelsManager.h"
 #include "kitchen/ResturantManager.h"
+#include "platform/Catalog.h"
+#include "platform/FileReader.h"
+#include "platform/Texts.h"
 #include "platform/View.h"
 #include "platform/sdl/Painter.h"
 #include "save/GlobalInfo.h"
@@ -15,10 +19,14 @@
 #include "screens/LanguageSettings.h"
 #include "screens/TurnPrompt.h"
 #include "screens/UIManager.h"
+#include "tutorial/DiscardLesson.h"
+#include "tutorial/Introductions.h"
 #include "tutorial/TutorialManager.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 namespace {
@@ -195,6 +203,11 @@ const Screen kScreens[] = {
      [](UIManager& ui) {
          ui.ShowResturantsMenu(); // a reward arrives on the restaurants' screen
          ui.SelectDialogueBoxItemRecieved(int(enumRecievedItems::Diamonds), "5");
+     }},
+    {"restaurant unlocked",
+     [](UIManager& ui) {
+         ui.ShowResturantsMenu();
+         ui.SelectDialogueBoxItemRecieved(int(enumRecievedItems::Restaurant), "");
      }},
 };
 
@@ -477,36 +490,153 @@ void CheckTexts(Engine& e, sdl::Painter& painter, const Shape& s, const std::str
 }
 } // namespace
 
-TEST(ShippedScreens, EveryTextFitsItsBoxAtEveryScreenShapeAndTextSize) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(target, nullptr);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
-    {
-        sdl::Painter painter(renderer, ShippedContent());
+// The shapes every language is checked at; English, the language of the layout, at every shape.
+const Shape kLanguageShapes[] = {{1024, 768}, {1280, 720}, {2220, 1000}, {720, 1280}};
+
+std::vector<Shape> ShapesFor(size_t language) {
+    if (language == 0) return std::vector<Shape>(std::begin(kShapes), std::end(kShapes));
+    return std::vector<Shape>(std::begin(kLanguageShapes), std::end(kLanguageShapes));
+}
+
+GameOptions InLanguage(GameOptions options, size_t language) {
+    options.language = texts::Languages()[language].code;
+    return options;
+}
+
+std::string Where(size_t language, const Shape& s) {
+    return std::string(texts::Languages()[language].code) + " " + std::to_string(int(s.w)) + "x" +
+           std::to_string(int(s.h));
+}
+
+TEST(ShippedScreens, EveryTextFitsItsBoxInEveryLanguageAtEveryScreenShapeAndTextSize) {
+    PainterSurface surface;
+    surface.Open(64, 64);
+    ASSERT_NE(surface.painter, nullptr);
+    sdl::Painter& painter = *surface.painter;
+    for (size_t language = 0; language < texts::Languages().size(); ++language) {
         for (bool large : {false, true})
-            for (const Shape& s : kShapes) {
-                TempDir save;
-                GameApp app(ShippedGameAt(save, s.w, s.h));
-                std::string error;
-                ASSERT_TRUE(app.Start(error)) << error;
-                Engine& e = app.engine();
-                GlobalInfo::g_LargeText = large; // as the settings' switch leaves it
-                Settle(e, 3.5f);
-                auto* ui = e.scene().FindComponent<UIManager>();
-                ASSERT_NE(ui, nullptr);
-                const std::string shape =
-                    std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)) + (large ? " large text" : "");
-                for (const Screen& screen : kScreens) {
-                    screen.open(*ui);
-                    Settle(e, 2.0f);
-                    CheckTexts(e, painter, s, shape + " " + screen.name);
-                    CloseDialogs(*ui);
-                }
+        for (const Shape& s : ShapesFor(language)) {
+            TempDir save;
+            GameApp app(InLanguage(ShippedGameAt(save, s.w, s.h), language));
+            std::string error;
+            ASSERT_TRUE(app.Start(error)) << error;
+            ASSERT_EQ(texts::CurrentLanguage(), static_cast<int>(language));
+            Engine& e = app.engine();
+            GlobalInfo::g_LargeText = large; // as the settings' switch leaves it
+            Settle(e, 3.5f);
+            auto* ui = e.scene().FindComponent<UIManager>();
+            ASSERT_NE(ui, nullptr);
+            for (const Screen& screen : kScreens) {
+                screen.open(*ui);
+                Settle(e, 2.0f);
+                CheckTexts(e, painter, s, Where(language, s) + (large ? " large text " : " ") + screen.name);
+                CloseDialogs(*ui);
             }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+}
+
+// Texts the screens above may not show: every authored text wherever it is, and every tutorial
+// caption (authored, or made for a new food, station or a thing to throw away) in the caption's box.
+TEST(ShippedScreens, EveryAuthoredTextAndCaptionFitsInEveryLanguage) {
+    PainterSurface surface;
+    surface.Open(64, 64);
+    ASSERT_NE(surface.painter, nullptr);
+    sdl::Painter& painter = *surface.painter;
+    for (size_t language = 0; language < texts::Languages().size(); ++language) {
+        for (const Shape& s : kLanguageShapes) {
+            const std::string where = Where(language, s);
+            TempDir save;
+            GameApp app(InLanguage(ShippedGameAt(save, s.w, s.h), language));
+            std::string error;
+            ASSERT_TRUE(app.Start(error)) << error;
+            Engine& e = app.engine();
+            Settle(e, 3.5f);
+            const GameObject* canvas = e.canvas();
+            ASSERT_NE(canvas, nullptr);
+            const float canvasScale = std::fabs(canvas->localScale.x);
+            auto fits = [&](GameObject* o, const std::string& what) {
+                const LocalRect box = RectOf(o);
+                const LocalRect onScreen = ScreenBoundsOf(o, e.mainCamera(), s.w, s.h);
+                if (!(box.y1 > box.y0) || !(onScreen.y1 > onScreen.y0)) return;
+                const Vec2 size =
+                    painter.MeasureText(o, (onScreen.y1 - onScreen.y0) / (box.y1 - box.y0), canvasScale);
+                EXPECT_LE(size.x, box.x1 - box.x0 + 1) << where << ": " << o->Path() << " \"" << what << "\"";
+                EXPECT_LE(size.y, box.y1 - box.y0 + 1)
+                    << where << ": " << o->Path() << " \"" << what << "\" takes " << size.y << " of "
+                    << box.y1 - box.y0 << " units";
+            };
+            e.scene().ForEach([&](GameObject* o) {
+                if (o->isUI && o->text && !o->text->english.empty()) fits(o, o->text->text);
+            });
+
+            auto* tutorial = e.scene().FindComponent<TutorialManager>();
+            ASSERT_TRUE(tutorial && tutorial->m_TxtTutorialCaption && tutorial->m_TxtTutorialCaption->text);
+            GameObject* caption = tutorial->m_TxtTutorialCaption;
+            std::vector<std::string> captions;
+            for (Restaurant* r : ResturantManager::Instance()->m_Resturants)
+                for (const Level& level : r->m_Levels)
+                    for (const TutorialObject& step : level.m_tutorialObjects)
+                        if (!step.m_Caption.empty()) captions.push_back(texts::Tr(step.m_Caption.c_str()));
+            for (const auto& [name, kind] : EnumInfoFor<EnumIngredients>().members) {
+                const auto k = static_cast<EnumIngredients>(kind);
+                for (enumInputTypes type :
+                     {enumInputTypes::RawFood, enumInputTypes::Toppings, enumInputTypes::Drinks,
+                      enumInputTypes::Cookers, enumInputTypes::FoodContainersReady}) {
+                    captions.push_back(introductions::Caption(k, type));
+                    captions.push_back(introductions::StationCaption(k, type));
+                    captions.push_back(discard_lesson::Caption(type, k));
+                }
+            }
+            ASSERT_GT(captions.size(), 100u);
+            for (const std::string& text : captions) {
+                caption->text->text = text;
+                fits(caption, text);
+            }
+        }
+    }
+}
+
+// Every character of every catalog is in the game's fonts: none is drawn as an empty box.
+TEST(ShippedScreens, TheFontsHaveEveryCharacterOfEveryLanguage) {
+    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0) << TTF_GetError();
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        TTF_Font* font = TTF_OpenFont((ShippedContent() + "/fonts/" + file).c_str(), 24);
+        ASSERT_NE(font, nullptr) << file << ": " << TTF_GetError();
+        for (size_t language = 0; language < texts::Languages().size(); ++language) {
+            std::string problem;
+            ASSERT_TRUE(texts::UseLanguage(static_cast<int>(language), problem)) << problem;
+            std::set<uint32_t> missing;
+            size_t checked = 0;
+            auto check = [&](const std::string& text) {
+                for (size_t i = 0; i < text.size();) {
+                    const auto b = static_cast<unsigned char>(text[i]);
+                    const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+                    uint32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+                    for (int k = 1; k <= extra && i + static_cast<size_t>(k) < text.size(); ++k)
+                        cp = cp << 6 | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+                    i += static_cast<size_t>(extra) + 1;
+                    ++checked;
+                    if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) missing.insert(cp);
+                }
+            };
+            Catalog catalog;
+            std::string bytes;
+            ASSERT_TRUE(files::ReadRegular(std::string(SHORTORDER_LOCALE_DIR) + "/" +
+                                               texts::Languages()[language].code +
+                                               "/LC_MESSAGES/shortorder.mo",
+                                           files::kMaxFontBytes, bytes, problem))
+                << problem;
+            ASSERT_TRUE(catalog.Load(bytes, problem)) << problem;
+            catalog.ForEachTranslation(check);
+            for (const texts::Language& l : texts::Languages()) check(l.ownName);
+            EXPECT_GT(checked, 1000u) << texts::Languages()[language].code;
+            for (uint32_t cp : missing)
+                ADD_FAILURE() << file << " has no U+" << std::hex << cp << " used in "
+                              << texts::Languages()[language].code;
+        }
+        TTF_CloseFont(font);
+    }
+    texts::UseCatalog(0, Catalog());
 }
 
 // ---- A portrait screen ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The SDL binding: scenes built in code are drawn off-screen, the PNG is read back and the pixels
 // where the shapes must be are checked; the mixer-backed audio device is driven on the dummy
 // audio driver.
+#include "PainterSurface.h"
 #include "platform/Engine.h"
 #include "platform/SvgSize.h"
 #include "platform/headless/TempDir.h"
@@ -436,6 +437,29 @@ TEST_F(SdlRenderTest, AnOutlineBreaksIntoTheSameLinesAsItsText) {
         EXPECT_GE(outlineTop, fillTop - 5) << width;
         EXPECT_LE(outlineBottom, fillBottom + 5) << width;
     }
+}
+
+TEST_F(SdlRenderTest, AShrunkTextIsNeverWiderThanItsRectangle) {
+    // Fonts do not narrow in proportion to their size: the size that should just fit a long line
+    // may come out a few texels too wide, at one scale and not another.
+    GameObject* label = Ui({0.5f, 0.5f}, {0, 0, 0}, {420, 56});
+    label->text = std::make_unique<UIText>();
+    label->text->fontSize = 26;
+    label->text->shrinkToFit = true;
+    PainterSurface surface;
+    surface.Open(64, 64, content);
+    ASSERT_NE(surface.painter, nullptr);
+    for (const char* text :
+         {"Attese più lunghe, il cibo brucia più tardi", "Sem tremidas, trajetos mais curtos",
+          "Plus de patience, aliments plus lents à brûler", "Longer waits, later burning"})
+        for (bool bold : {false, true})
+            for (float scale : {0.4f, 0.5333f, 0.6667f, 0.75f, 0.9259f, 1.0f, 1.5f}) {
+                label->text->text = text;
+                label->text->bold = bold;
+                const Vec2 size = surface.painter->MeasureText(label, scale, scale);
+                EXPECT_LE(size.x, 420.0f) << text << (bold ? " bold" : "") << " at " << scale;
+                EXPECT_GT(size.x, 300.0f) << "no smaller than it needs: " << text << " at " << scale;
+            }
 }
 
 TEST_F(SdlRenderTest, PressedButtonIsDrawnSmallerAndDarker) {

@@ -3,7 +3,7 @@
 // The files are fetched past the browser's HTTP cache when installing: a server that lets them
 // be cached for long would otherwise fill a new build's cache with the old build's files.
 var CACHE = 'shortorder-@BUILD@';
-var FILES = ['./', 'index.html', 'about.html', 'copyright.txt', 'shortorder.js', 'shortorder.wasm',
+var FILES = ['./', 'index.html', 'texts.js', 'about.html', 'copyright.txt', 'shortorder.js', 'shortorder.wasm',
              'shortorder.data', 'manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png',
              'icons/icon-maskable-512.png'];
 

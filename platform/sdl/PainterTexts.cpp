@@ -54,10 +54,14 @@ const Painter::CachedText* Painter::FittedText(const UIText& t, TextRendering& h
     const CachedText* ct = TextTexture(t.text, t.bold, how.px, how.wrapPx, how.align, how.outlinePx);
     if (!ct || !t.shrinkToFit) return ct;
     // Too wide, outline included: render again at the size that fits the rectangle's width.
-    float inkW = static_cast<float>(ct->w + 2 * how.outlinePx) * how.unitsPerTexel;
-    if (inkW > roomW && roomW > 0) {
-        // Texels keep their size in UI units: fewer of them make a smaller text.
-        how.px = std::max(2, static_cast<int>(std::floor(static_cast<float>(how.px) * roomW / inkW)));
+    // Texels keep their size in UI units: fewer of them make a smaller text. A font's widths do not
+    // shrink quite in proportion (hinting, rounding to whole pixels), so a size that comes out a
+    // little too wide steps down again, a few times at most.
+    for (int tries = 0; ct && tries < 4 && roomW > 0 && how.px > 2; ++tries) {
+        const float inkW = static_cast<float>(ct->w + 2 * how.outlinePx) * how.unitsPerTexel;
+        if (inkW <= roomW) break;
+        const int smaller = static_cast<int>(std::floor(static_cast<float>(how.px) * roomW / inkW));
+        how.px = std::max(2, std::min(smaller, how.px - 1));
         how.outlinePx =
             t.outline.a > 0
                 ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * static_cast<float>(how.px))))

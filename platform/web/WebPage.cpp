@@ -68,6 +68,14 @@ void Announce(const std::string& text) {
         text.c_str());
 }
 
+void TellLanguage(const std::string& code) {
+    EM_ASM(
+        {
+            if (typeof shortorderLanguage == 'function') shortorderLanguage(UTF8ToString($0));
+        },
+        code.c_str());
+}
+
 void OnQuery(std::function<std::string(const std::string&)> answer) { g_query = std::move(answer); }
 
 } // namespace web

@@ -29,6 +29,8 @@ void OnCovered(std::function<void()> covered);
 
 // Tells a screen reader what the game shows in its notice line.
 void Announce(const std::string& text);
+// Tells the page the language of the game's texts (a catalog's code, pt_BR), for its own texts.
+void TellLanguage(const std::string& code);
 
 // Answers the page's read-only questions about the running game (a test's "get PATH" or
 // "locate PATH" lines, as the runner takes them).

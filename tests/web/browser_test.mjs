@@ -5,7 +5,8 @@
 // at device scale 3, turned upright and back). Between them: the icons, the console's levels,
 // the sound while the page is away, a new build reaching a returning player (updates.mjs), and
 // saves surviving a killed browser, moving from localStorage and meeting a full storage
-// (saves.mjs). Takes screenshots and fails on any console error.
+// (saves.mjs), and a German-speaking browser starting the game and the page in German. Takes
+// screenshots and fails on any console error.
 //
 //   node tests/web/browser_test.mjs PAGE_DIR [SCREENSHOT_DIR]
 import fs from 'node:fs';
@@ -170,6 +171,23 @@ try {
   await checkOldSavesMove(browser, url, check, watch);
   await checkFullStorage(browser, url, check, watch, shot);
   await checkFullLocalStorage(browser, url, check, watch);
+
+  // A German-speaking browser (navigator.languages, Accept-Language): the game and the page start
+  // in German, with nothing stored; the texts described in English stay so.
+  const german = await browser.newContext({ viewport: { width: 1280, height: 720 }, locale: 'de-DE' });
+  page = await german.newPage();
+  watch(page, 'german');
+  await startGame(page, url);
+  check(await page.evaluate(() => navigator.languages[0]) === 'de-DE', 'the browser speaks German');
+  check(await get(page, 'LanguageSettings.m_BtnLanguage.children[0].text') === '"Deutsch"' &&
+        await get(page, 'store.Language') === 'absent', 'a German-speaking browser starts the game in German');
+  const title = await get(page, 'UIManager.m_MoreSettings.children[0].children[0].children[0].text');
+  check(title !== '"More settings"' && title.length > 2, 'the game\'s own texts are German (' + title + ')');
+  const turn = await page.evaluate(() => [document.documentElement.lang, document.querySelector('#turn [data-tr]').textContent]);
+  check(turn[0] === 'de' && turn[1] !== 'Turn your phone sideways to play' && turn[1].length > 0,
+        'the page\'s own texts are German (' + turn.join(': ') + ')');
+  await shot(page, 'german.png');
+  await german.close();
 
   // A phone: touch, landscape 844x390 at device scale 3.
   const phone = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3,
