@@ -14,6 +14,14 @@ for shape in 1024x768 2220x1000 720x1280; do
         build/shortorder --headless --seed 7 --screen "$shape" --script "build/shape_$shape.txt" >/dev/null
     done
 done
+# Screens in other languages: French and German (their index in the settings' list, their code).
+for language in "1 fr" "2 de"; do
+    set -- $language
+    for script in tools/screenshots/languages/*.txt; do
+        sed "s/LANG/$1/; s/SUFFIX/$2/" "$script" >"build/language_$2_$(basename "$script")"
+        build/shortorder --headless --seed 7 --script "build/language_$2_$(basename "$script")" >/dev/null
+    done
+done
 # Scripts made for one shape name it on their first line: "# screen WxH".
 for script in tools/screenshots/sized/*.txt; do
     shape="$(sed -n '1s/^# screen \([0-9]*x[0-9]*\)$/\1/p' "$script")"
