@@ -647,6 +647,34 @@ TEST(ShippedScreens, TheFontsHaveEveryCharacterOfEveryLanguage) {
     texts::UseCatalog(0, Catalog());
 }
 
+TEST(ShippedScreens, NoButtonsLabelLiesOverItsIcon) {
+    // A label centred in a box that reaches over the button's icon draws a longer word (another
+    // language's) across the icon: the box holds only the room beside it.
+    TempDir save;
+    GameApp app(ShippedGameAt(save, 1280, 720));
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    Engine& e = app.engine();
+    Settle(e, 0.5f);
+    int found = 0;
+    e.scene().ForEach([&](GameObject* o) {
+        if (!o->isUI || !o->button) return;
+        const GameObject *icon = nullptr, *label = nullptr;
+        for (size_t i = 0; i < o->childCount(); ++i) {
+            const GameObject* c = o->child(i);
+            if (c->name == "Icon" && c->sprite) icon = c;
+            if (c->name == "Label" && c->text) label = c;
+        }
+        if (!icon || !label) return;
+        ++found;
+        const LocalRect ir = ScreenBoundsOf(icon, e.mainCamera(), e.screenWidth, e.screenHeight);
+        const LocalRect lr = ScreenBoundsOf(label, e.mainCamera(), e.screenWidth, e.screenHeight);
+        EXPECT_TRUE(lr.x0 >= ir.x1 - 0.5f || lr.x1 <= ir.x0 + 0.5f)
+            << o->Path() << ": label " << lr.x0 << ".." << lr.x1 << ", icon " << ir.x0 << ".." << ir.x1;
+    });
+    EXPECT_GT(found, 0) << "no button with an icon and a label was found";
+}
+
 // ---- A portrait screen ---------------------------------------------------------------------------
 
 TEST(ShippedScreens, APortraitScreenAsksToTurnOverTheKitchenAndThePausedLevelWaits) {
