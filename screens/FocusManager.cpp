@@ -7,6 +7,7 @@
 #include "platform/Store.h"
 #include "platform/Texts.h"
 #include "platform/View.h"
+#include "save/GlobalInfo.h"
 #include "screens/UIManager.h"
 #include "screens/Visibility.h"
 
@@ -367,7 +368,8 @@ void FocusManager::Update() {
         shown_ = false;
         padInUse_ = false;
     }
-    pulse_ += Time::deltaTime() * kPulseSpeed;
+    // The ring breathes to catch the eye, unless the player asked for less motion.
+    pulse_ = GlobalInfo::g_ReducedMotion ? 0 : pulse_ + Time::deltaTime() * kPulseSpeed;
     if (pulse_ > 6.2831853f) pulse_ -= 6.2831853f;
     PlaceRing();
 }

@@ -12,6 +12,7 @@
 #include "platform/Invoke.h"
 #include "platform/Store.h"
 #include "platform/View.h"
+#include "save/GlobalInfo.h"
 #include "screens/FocusManager.h"
 #include "screens/FocusTargets.h"
 #include "screens/InputBindings.h"
@@ -171,6 +172,16 @@ TEST(FocusInTheShippedGame, TheRingShowsOnPressesAndActivatingIsThePointersTap) 
     ASSERT_TRUE(focus->RingShown());
     EXPECT_TRUE(focus->m_Ring->activeSelf());
     EXPECT_EQ(ui->m_SelectedMenu, EnumMenus::ResturantSelection);
+
+    // It breathes, unless the player asked for less motion: then it stands still.
+    for (const auto& [reduced, moves] : {std::pair{false, true}, std::pair{true, false}}) {
+        GlobalInfo::g_ReducedMotion = reduced;
+        e.Step(1.0f / 60);
+        const float before = focus->m_Ring->child(0)->localPosition.x;
+        PlaySeconds(e, 0.2f);
+        EXPECT_EQ(focus->m_Ring->child(0)->localPosition.x != before, moves) << "reduced motion " << reduced;
+    }
+    GlobalInfo::g_ReducedMotion = false;
 
     // A pointer press hides it; the next press shows it again where it was.
     GameObject* shown = focus->Focused();
