@@ -142,3 +142,18 @@ TEST_F(LanguageTest, TheUpgradeButtonsSayBuyAndMaxInThePlayersLanguage) {
     EXPECT_EQ(label(0), "Maxi");
     EXPECT_EQ(label(1), "Acheter");
 }
+
+TEST_F(LanguageTest, AnAuthoredTextACatalogLacksIsShownInEnglishWithOneLogLine) {
+    texts::UseCatalog(1, MakeCatalog({{"Next", "Suivant"}, {"Empty", ""}}));
+    Engine engine;
+    UIText& quit = AddText(engine.scene(), "Quit", "Quit");
+    UIText& quitToo = AddText(engine.scene(), "QuitToo", "Quit");
+    UIText& empty = AddText(engine.scene(), "Empty", "Empty");
+    scene_texts::TranslateAuthored(engine.scene());
+    EXPECT_EQ(quit.text, "Quit");
+    EXPECT_EQ(quitToo.text, "Quit");
+    EXPECT_EQ(empty.text, "Empty") << "an empty translation is no translation, never an empty box";
+    EXPECT_EQ(engine.events.lines(),
+              (std::vector<std::string>{"log info no fr text for \"Quit\": shown in English",
+                                        "log info no fr text for \"Empty\": shown in English"}));
+}
