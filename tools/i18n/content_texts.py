@@ -3,7 +3,7 @@
 
 The texts are those of UI text components ("text": {"text": ...}) that hold a letter and are not
 authored with "translate": false, and the tutorial steps' captions ("m_Caption"). Each entry names
-the file and line it comes from and, for translators, the scene object that shows it.
+the file it comes from and, for translators, the scene object that shows it.
 
 Pages given after the content folder add the texts of their elements marked data-tr.
 
@@ -116,7 +116,8 @@ def main():
     entries = {}
     for text, rel, line, where in found:
         e = entries.setdefault(text, {'refs': [], 'where': []})
-        e['refs'].append('%s:%d' % (rel, line))
+        if rel not in e['refs']:  # the file only: a line number would move with every edit
+            e['refs'].append(rel)
         if where not in e['where']:
             e['where'].append(where)
     out = sys.stdout

@@ -17,15 +17,17 @@ trap 'rm -rf "$work"' EXIT
 # The code: the game, its platform layer and the command line (not tests, tools or benchmarks).
 git ls-files '*.cpp' '*.h' | grep -E '^(app|platform|kitchen|customers|screens|save|audio|tutorial|ads)/' \
     >"$work/sources"
+# Places name the file only: a line number would change every catalog whenever a line moves.
 xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --keyword=TrN:1,2 --keyword=TrLater \
-    --add-comments=TRANSLATORS: --sort-by-file --files-from="$work/sources" -o "$work/code.pot"
+    --add-comments=TRANSLATORS: --sort-by-file --add-location=file --files-from="$work/sources" \
+    -o "$work/code.pot"
 python3 tools/i18n/content_texts.py content web/index.html >"$work/content.pot"
-xgettext --language=Desktop -o "$work/desktop.pot" packaging/shortorder.desktop
-xgettext --its=/usr/share/gettext/its/metainfo.its -o "$work/metainfo.pot" \
+xgettext --language=Desktop --add-location=file -o "$work/desktop.pot" packaging/shortorder.desktop
+xgettext --its=/usr/share/gettext/its/metainfo.its --add-location=file -o "$work/metainfo.pot" \
     packaging/example.shortorder.game.metainfo.xml.in
 
 # One template; a text found in several places is one entry with all its places.
-msgcat --use-first --to-code=UTF-8 "$work/code.pot" "$work/content.pot" "$work/desktop.pot" \
+msgcat --use-first --to-code=UTF-8 --add-location=file "$work/code.pot" "$work/content.pot" "$work/desktop.pot" \
     "$work/metainfo.pot" -o "$work/all.pot"
 # The header of a template, with what translators need to know.
 {
@@ -51,9 +53,9 @@ msgfmt --check-format -o /dev/null po/shortorder.pot 2>/dev/null || true
 
 for po in po/*.po; do
     [ -e "$po" ] || continue
-    msgmerge --quiet --update --backup=none --no-fuzzy-matching "$po" po/shortorder.pot
+    msgmerge --quiet --update --backup=none --no-fuzzy-matching --add-location=file "$po" po/shortorder.pot
     if [ "$(basename "$po")" = en.po ]; then
-        msgen "$po" -o "$work/en.po" && mv "$work/en.po" "$po"
+        msgen --add-location=file "$po" -o "$work/en.po" && mv "$work/en.po" "$po"
     fi
 done
 echo "po/shortorder.pot: $(grep -c '^msgid ' po/shortorder.pot) texts (the header included)"
