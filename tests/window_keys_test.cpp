@@ -102,3 +102,37 @@ TEST_F(WindowKeys, BackOrActivateKeysCloseARewardedVideo) {
         Frames(60);
     }
 }
+
+TEST_F(WindowKeys, AVirtualPadPlugsIntoTheWindowAndPlays) {
+    // The test's window never has the desktop's focus, which SDL otherwise asks of pad events.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Frames(2);
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(pad, nullptr);
+    auto press = [&](SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(pad, b, 1);
+        Frames(1);
+        SDL_JoystickSetVirtualButton(pad, b, 0);
+        Frames(1);
+    };
+    // The first press shows the ring; the d-pad moves it to the donut shop and A taps it.
+    FocusManager* focus = FocusManager::Instance();
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_TRUE(focus->RingShown());
+    for (int i = 0; i < 4 && focus->m_FocusedPath != "RestaurantSelectionSprites/Donut"; ++i)
+        press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    ASSERT_EQ(focus->m_FocusedPath, "RestaurantSelectionSprites/Donut");
+    press(SDL_CONTROLLER_BUTTON_A);
+    Frames(60);
+    EXPECT_EQ(UIManager::Instance()->m_SelectedMenu, EnumMenus::LevelSelection);
+    // The window hands the game its pads' rumble; B goes back.
+    EXPECT_TRUE(static_cast<bool>(app_->engine().rumble));
+    press(SDL_CONTROLLER_BUTTON_B);
+    Frames(30);
+    EXPECT_EQ(UIManager::Instance()->m_SelectedMenu, EnumMenus::ResturantSelection);
+    SDL_JoystickDetachVirtual(index);
+    Frames(2);
+}
