@@ -11,4 +11,5 @@ enum class PressDevice { Keyboard, Pad };
 struct ButtonPress {
     PressDevice device = PressDevice::Keyboard;
     std::string name;
+    bool repeat = false; // the key held down, repeating (moving the focus on, never tapping again)
 };

@@ -257,6 +257,11 @@ void FocusManager::OnPress(const ButtonPress& press) {
     if (!e) return;
     padInUse_ = press.device == PressDevice::Pad;
     pointerUses_ = e->pointerUses();
+    const InputAction action = bindings_.ActionOf(press);
+    const bool move = action == InputAction::Up || action == InputAction::Down ||
+                      action == InputAction::Left || action == InputAction::Right;
+    // A held key moves the focus on; it never taps, goes back or picks a station twice.
+    if (press.repeat && !(move && RingShown())) return;
     if (rebinding_ >= 0 && m_Controls && m_Controls->activeInHierarchy() && TakeRebindPress(press)) return;
     rebinding_ = -1;
     const bool wasShown = RingShown();
@@ -264,7 +269,6 @@ void FocusManager::OnPress(const ButtonPress& press) {
         JumpToStation(station);
         return;
     }
-    const InputAction action = bindings_.ActionOf(press);
     switch (action) {
     case InputAction::Up:
     case InputAction::Down:

@@ -197,6 +197,13 @@ TEST(FocusInTheShippedGame, TheRingShowsOnPressesAndActivatingIsThePointersTap) 
     GameObject* donut = e.scene().Find("RestaurantSelectionSprites/Donut");
     ASSERT_NE(donut, nullptr);
     ASSERT_TRUE(FocusOn(e, donut, PressDevice::Keyboard));
+    // A held key repeats only moves: a repeated Return taps nothing, a repeated Right moves on.
+    e.events.Clear();
+    e.PressButton({PressDevice::Keyboard, "Return", true});
+    EXPECT_TRUE(e.events.lines().empty());
+    e.PressButton({PressDevice::Keyboard, "Right", true});
+    EXPECT_NE(focus->Focused(), donut);
+    ASSERT_TRUE(FocusOn(e, donut, PressDevice::Keyboard));
     e.events.Clear();
     Activate(e, PressDevice::Keyboard);
     EXPECT_NE(std::find(e.events.lines().begin(), e.events.lines().end(), "log info Sprite Clicked"),

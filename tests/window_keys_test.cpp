@@ -49,9 +49,10 @@ protected:
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     }
-    void Key(SDL_Keycode key) {
+    void Key(SDL_Keycode key, bool repeat = false) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
+        e.key.repeat = repeat ? 1 : 0;
         e.key.keysym.sym = key;
         e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         SDL_PushEvent(&e);
@@ -76,7 +77,12 @@ TEST_F(WindowKeys, AKeyReachesTheFocusAndEscapeIsBack) {
     UIManager* ui = UIManager::Instance();
     ASSERT_EQ(ui->m_SelectedMenu, EnumMenus::ResturantSelection);
     Key(SDLK_DOWN);
-    EXPECT_TRUE(FocusManager::Instance()->RingShown());
+    FocusManager* focus = FocusManager::Instance();
+    EXPECT_TRUE(focus->RingShown());
+    // Held down, an arrow key repeats and the focus moves on.
+    const std::string first = focus->m_FocusedPath;
+    Key(SDLK_LEFT, true);
+    EXPECT_NE(focus->m_FocusedPath, first);
     Key(SDLK_ESCAPE); // back from the restaurants asks whether to quit
     Frames(30);
     EXPECT_EQ(ui->m_SelectedMenu, EnumMenus::Quit);

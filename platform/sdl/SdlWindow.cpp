@@ -380,7 +380,12 @@ public:
                     KeepCorner(e.window.data1, e.window.data2);
                 break;
             case SDL_KEYDOWN:
-                if (e.key.repeat) break;
+                if (e.key.repeat) {
+                    // A held key repeats: the game lets only moves of the focus repeat.
+                    if (const char* name = SDL_GetKeyName(e.key.keysym.sym); name && *name)
+                        engine.PressButton({PressDevice::Keyboard, name, true});
+                    break;
+                }
                 if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                     call(events.onBack);
                 else if (IsFullScreenKey(e.key.keysym))
