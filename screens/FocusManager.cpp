@@ -135,6 +135,18 @@ void FocusManager::ShowControls(bool show) {
     m_Controls->SetActive(show);
 }
 
+bool FocusManager::CloseOpenPanel() {
+    if (m_Controls && m_Controls->activeInHierarchy()) {
+        ShowControls(false);
+        return true;
+    }
+    if (m_KeysHelp && m_KeysHelp->activeInHierarchy()) {
+        ShowKeysHelp(false);
+        return true;
+    }
+    return false;
+}
+
 void FocusManager::ShowBindings() {
     if (!m_ControlSlots) return;
     for (size_t i = 0; i < m_ControlSlots->childCount(); ++i) {
@@ -290,12 +302,8 @@ void FocusManager::OnPress(const ButtonPress& press) {
             Reveal();
         break;
     case InputAction::Back:
-        if (m_Controls && m_Controls->activeInHierarchy())
-            ShowControls(false);
-        else if (m_KeysHelp && m_KeysHelp->activeInHierarchy())
-            ShowKeysHelp(false);
-        else if (UIManager* ui = UIManager::Instance())
-            ui->OnBtnBackClick();
+        if (!CloseOpenPanel())
+            if (UIManager* ui = UIManager::Instance()) ui->OnBtnBackClick();
         break;
     case InputAction::Pause:
         if (UIManager* ui = UIManager::Instance(); ui && ui->InPlay()) ui->OnBtnPause();

@@ -44,6 +44,8 @@ public:
     void OnBtnRumbleClick();
     // Opens (true) or closes the controls panel.
     void ShowControls(bool show);
+    // Closes the controls panel or else the keys' help, whichever shows; false when neither did.
+    bool CloseOpenPanel();
     // A slot of the controls panel (action index x 3 + 0 key, 1 second key, 2 pad button): the
     // next key (or pad button) pressed goes into it, a press of the other kind cancels. Tapped
     // again while it waits, it is emptied.

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "save/GlobalInfo.h"
 #include "screens/DailyGift.h"
+#include "screens/FocusManager.h"
 #include "screens/LanguageSettings.h"
 #include "screens/LevelStarsView.h"
 #include "screens/ScreenEffects.h"
@@ -180,6 +181,8 @@ void UIManager::OnBtnPause() {
 }
 
 void UIManager::OnBtnBackClick() {
+    // The controls panel and the keys' help lie over every screen: back closes them first.
+    if (FocusManager* focus = FocusManager::Instance(); focus && focus->CloseOpenPanel()) return;
     Sound(EnumSounds::BUTTON);
     switch (m_SelectedMenu) {
     case EnumMenus::ResturantSelection:
