@@ -79,11 +79,14 @@ struct UIText {
     Color outline{0, 0, 0, 0}; // drawn when alpha > 0
     // One line that is drawn smaller when it is wider than its rectangle (counts of any size).
     bool shrinkToFit = false;
+    // Wrapped lines that come out taller than the rectangle are drawn smaller until they fit, down
+    // to three quarters of the size (a longer language, a larger text size); below that they spill.
+    bool shrinkLinesToFit = false;
     // The authored text is the game's own English, shown in the player's language; false for texts
     // that stay as written whatever the language (a level number's "LEVEL 1").
     bool translate = true;
 
-    SO_FIELDS(text, fontSize, color, bold, align, outline, shrinkToFit, translate)
+    SO_FIELDS(text, fontSize, color, bold, align, outline, shrinkToFit, shrinkLinesToFit, translate)
 
     // Kept by the scene's translation (not authored): the English text, and what was last put in
     // `text` from it, so that a text the code has since replaced is left alone on a change of language.

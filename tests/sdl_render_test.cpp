@@ -462,6 +462,41 @@ TEST_F(SdlRenderTest, AShrunkTextIsNeverWiderThanItsRectangle) {
             }
 }
 
+TEST_F(SdlRenderTest, WrappedLinesShrinkToFitTheirRectangleButNotBelowThreeQuarters) {
+    // 420 UI units wide: this sentence takes three lines at 36, and two fit 100 units at three
+    // quarters of that size; eight lines' worth never fits 100 units, shrunk or not.
+    GameObject* label = Ui({0.5f, 0.5f}, {0, 0, 0}, {420, 100});
+    label->text = std::make_unique<UIText>();
+    label->text->fontSize = 36;
+    PainterSurface surface;
+    surface.Open(64, 64, content);
+    ASSERT_NE(surface.painter, nullptr);
+    struct Case {
+        const char* text;
+        bool shrink;
+        bool fits;
+    } cases[] = {
+        {"Plus de patience, aliments plus lents à brûler, et encore", false, false},
+        {"Plus de patience, aliments plus lents à brûler, et encore", true, true},
+        {"Short", true, true},
+        {"One two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen "
+         "seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three twenty-four",
+         true, false},
+    };
+    for (const Case& c : cases)
+        for (float scale : {0.5333f, 0.6667f, 1.0f}) {
+            label->text->text = c.text;
+            label->text->shrinkLinesToFit = c.shrink;
+            const Vec2 size = surface.painter->MeasureText(label, scale, scale);
+            EXPECT_EQ(size.y <= 101.0f, c.fits)
+                << c.text << " shrink " << c.shrink << " at " << scale << ": " << size.y;
+            EXPECT_LE(size.x, 421.0f) << c.text;
+            if (std::string(c.text) == "Short") {
+                EXPECT_GT(size.y, 36.0f) << "a text that fits keeps its size";
+            }
+        }
+}
+
 TEST_F(SdlRenderTest, PressedButtonIsDrawnSmallerAndDarker) {
     // 300 UI units = 100 pixels: 270..370; pressed it shrinks to 94 pixels: 273..367.
     GameObject* button = UiRect({0.5f, 0.5f}, {0, 0, 0}, {300, 300}, Color{1, 1, 1, 1});

@@ -242,7 +242,8 @@ private:
     double BudgetLeft() const; // seconds of rasterising left in this frame
     // The texture a text is drawn from: wrapped at its rectangle's width, or, for a text that
     // shrinks to fit, on one line made small enough for the width (`how` gets the size used).
-    const CachedText* FittedText(const UIText& t, TextRendering& how, float roomW);
+    // A text whose lines may shrink to fit comes down in size while they are taller than roomH.
+    const CachedText* FittedText(const UIText& t, TextRendering& how, float roomW, float roomH);
     const CachedText* TextTexture(const std::string& text, bool bold, int px, int wrapPx, int align,
                                   int outlinePx);
     // A font of a style and size, drawing outlines `outlinePx` wide (0: none). Each outline has a

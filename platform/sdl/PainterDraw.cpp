@@ -228,7 +228,7 @@ void Painter::DrawText(const GameObject* obj, const Affine& m, const LocalRect& 
     if (!RenderingOf(t, ColumnLength(m.c, m.d), canvasScale_, r.x1 - r.x0, how)) return;
     const bool exact = how.exact;
     const float k = how.unitsPerTexel; // UI units per texel
-    const CachedText* ct = FittedText(t, how, r.x1 - r.x0);
+    const CachedText* ct = FittedText(t, how, r.x1 - r.x0, r.y1 - r.y0);
     if (!ct) return;
 
     float tw = static_cast<float>(ct->w) * k, th = static_cast<float>(ct->h) * k;

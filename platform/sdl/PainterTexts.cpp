@@ -49,9 +49,28 @@ bool Painter::RenderingOf(const UIText& t, float scale, float canvasScale, float
     return true;
 }
 
-const Painter::CachedText* Painter::FittedText(const UIText& t, TextRendering& how, float roomW) {
+const Painter::CachedText* Painter::FittedText(const UIText& t, TextRendering& how, float roomW,
+                                               float roomH) {
     if (t.shrinkToFit) how.wrapPx = 0; // one line, never wrapped
     const CachedText* ct = TextTexture(t.text, t.bold, how.px, how.wrapPx, how.align, how.outlinePx);
+    if (ct && !t.shrinkToFit && t.shrinkLinesToFit && roomH > 0) {
+        // The wrap width stays (texels keep their size in UI units): a smaller size breaks into
+        // fewer, lower lines. A few steps, never below three quarters of the size asked for.
+        const int least = std::max(2, (how.px * 3 + 3) / 4);
+        for (int tries = 0; ct && tries < 6 && how.px > least; ++tries) {
+            const float inkH = static_cast<float>(ct->h + 2 * how.outlinePx) * how.unitsPerTexel;
+            if (inkH <= roomH) break;
+            const int smaller =
+                static_cast<int>(std::floor(static_cast<float>(how.px) * std::sqrt(roomH / inkH)));
+            how.px = std::max(least, std::min(smaller, how.px - 1));
+            how.outlinePx =
+                t.outline.a > 0
+                    ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * static_cast<float>(how.px))))
+                    : 0;
+            ct = TextTexture(t.text, t.bold, how.px, how.wrapPx, how.align, how.outlinePx);
+        }
+        return ct;
+    }
     if (!ct || !t.shrinkToFit) return ct;
     // Too wide, outline included: render again at the size that fits the rectangle's width.
     // Texels keep their size in UI units: fewer of them make a smaller text. A font's widths do not
@@ -76,7 +95,7 @@ Vec2 Painter::MeasureText(const GameObject* obj, float pixelsPerUnit, float canv
     if (!obj || !obj->text) return {0, 0};
     const LocalRect r = RectOf(obj);
     if (!RenderingOf(*obj->text, pixelsPerUnit, canvasScale, r.x1 - r.x0, how)) return {0, 0};
-    const CachedText* ct = FittedText(*obj->text, how, r.x1 - r.x0);
+    const CachedText* ct = FittedText(*obj->text, how, r.x1 - r.x0, r.y1 - r.y0);
     if (!ct) return {0, 0};
     return {static_cast<float>(ct->w) * how.unitsPerTexel, static_cast<float>(ct->h) * how.unitsPerTexel};
 }
