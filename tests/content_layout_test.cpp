@@ -498,11 +498,8 @@ std::vector<Shape> ShapesFor(size_t language) {
     return std::vector<Shape>(std::begin(kLanguageShapes), std::end(kLanguageShapes));
 }
 
-// The text sizes each language is checked in: the large one in English so far.
-std::vector<bool> TextSizesFor(size_t language) {
-    if (language == 0) return {false, true};
-    return {false};
-}
+// Both text sizes in every language.
+const bool kTextSizes[] = {false, true};
 
 GameOptions InLanguage(GameOptions options, size_t language) {
     options.language = texts::Languages()[language].code;
@@ -520,7 +517,7 @@ TEST(ShippedScreens, EveryTextFitsItsBoxInEveryLanguageAtEveryScreenShapeAndText
     ASSERT_NE(surface.painter, nullptr);
     sdl::Painter& painter = *surface.painter;
     for (size_t language = 0; language < texts::Languages().size(); ++language) {
-        for (bool large : TextSizesFor(language))
+        for (bool large : kTextSizes)
             for (const Shape& s : ShapesFor(language)) {
                 TempDir save;
                 GameApp app(InLanguage(ShippedGameAt(save, s.w, s.h), language));
