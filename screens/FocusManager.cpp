@@ -84,24 +84,43 @@ namespace {
 // How a bound name reads on the panels.
 std::string Shown(const std::string& name, bool pad) {
     if (name.empty()) return "-";
-    if (!pad) return name;
-    static const std::pair<const char*, const char*> kPad[] = {{"a", "A"},
-                                                               {"b", "B"},
-                                                               {"x", "X"},
-                                                               {"y", "Y"},
-                                                               {"back", "Back"},
-                                                               {"start", "Start"},
-                                                               {"leftstick", "L3"},
-                                                               {"rightstick", "R3"},
-                                                               {"leftshoulder", "LB"},
-                                                               {"rightshoulder", "RB"},
-                                                               {"dpup", "D-pad up"},
-                                                               {"dpdown", "D-pad down"},
-                                                               {"dpleft", "D-pad left"},
-                                                               {"dpright", "D-pad right"},
-                                                               {"misc1", "Share"}};
-    for (const auto& [n, shown] : kPad)
-        if (name == n) return shown;
+    // The keys players of each language call in their own words (a letter, a digit, F1 or a key
+    // rarely bound reads as the system names it). The arrows share their names with the actions.
+    // TRANSLATORS: a key of the keyboard, as keyboards of the language call it.
+    static const char* const kKeys[] = {texts::TrLater("Up"),     texts::TrLater("Down"),
+                                        texts::TrLater("Left"),   texts::TrLater("Right"),
+                                        texts::TrLater("Return"), texts::TrLater("Space"),
+                                        texts::TrLater("Escape"), texts::TrLater("Backspace"),
+                                        texts::TrLater("Tab"),    texts::TrLater("Delete")};
+    if (!pad) {
+        for (const char* key : kKeys)
+            if (name == key) return texts::Tr(key);
+        return name;
+    }
+    // The pad's buttons as printed on it, but the cross of the D-pad, which is said in words.
+    struct PadName {
+        const char* name;
+        const char* shown;
+        bool said;
+    };
+    // TRANSLATORS: a direction of a game pad's cross (D-pad).
+    static const PadName kPad[] = {{"a", "A", false},
+                                   {"b", "B", false},
+                                   {"x", "X", false},
+                                   {"y", "Y", false},
+                                   {"back", "Back", false},
+                                   {"start", "Start", false},
+                                   {"leftstick", "L3", false},
+                                   {"rightstick", "R3", false},
+                                   {"leftshoulder", "LB", false},
+                                   {"rightshoulder", "RB", false},
+                                   {"dpup", texts::TrLater("D-pad up"), true},
+                                   {"dpdown", texts::TrLater("D-pad down"), true},
+                                   {"dpleft", texts::TrLater("D-pad left"), true},
+                                   {"dpright", texts::TrLater("D-pad right"), true},
+                                   {"misc1", "Share", false}};
+    for (const PadName& p : kPad)
+        if (name == p.name) return p.said ? texts::Tr(p.shown) : std::string(p.shown);
     return name;
 }
 
@@ -248,10 +267,13 @@ std::string FocusManager::KeysHelpText() const {
         {InputAction::Help, texts::TrLater("Show these keys")}};
     std::string text;
     for (const Line& l : kLines) {
-        std::string keys = bindings_.Bound(l.action, BindingSlot::Key);
+        const std::string& key = bindings_.Bound(l.action, BindingSlot::Key);
         const std::string& alt = bindings_.Bound(l.action, BindingSlot::KeyAlt);
+        std::string keys = key.empty() ? std::string() : Shown(key, false);
         if (!alt.empty())
-            keys = keys.empty() ? alt : texts::Tr("{key} or {other}", {{"key", keys}, {"other", alt}});
+            keys = keys.empty()
+                       ? Shown(alt, false)
+                       : texts::Tr("{key} or {other}", {{"key", keys}, {"other", Shown(alt, false)}});
         const std::string& pad = bindings_.Bound(l.action, BindingSlot::Pad);
         text += texts::Tr(l.meaning) + ":  " + (keys.empty() ? texts::Tr("no key") : keys) +
                 (pad.empty() ? "" : ";  " + texts::Tr("pad {button}", {{"button", Shown(pad, true)}})) + "\n";

@@ -1,6 +1,8 @@
 // Which language the game starts in, and the scene's authored texts shown in it and switched with
 // it, without touching what the code wrote itself.
 #include "ShippedGame.h"
+#include "TestSupport.h"
+#include "app/GameApp.h"
 #include "platform/Catalog.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -9,6 +11,7 @@
 #include "platform/Texts.h"
 #include "platform/Widgets.h"
 #include "save/GlobalInfo.h"
+#include "screens/FocusManager.h"
 #include "screens/LanguageSettings.h"
 
 #include <gtest/gtest.h>
@@ -156,4 +159,27 @@ TEST_F(LanguageTest, AnAuthoredTextACatalogLacksIsShownInEnglishWithOneLogLine) 
     EXPECT_EQ(engine.events.lines(),
               (std::vector<std::string>{"log info no fr text for \"Quit\": shown in English",
                                         "log info no fr text for \"Empty\": shown in English"}));
+}
+
+TEST(LanguageOfKeys, TheKeysHelpNamesTheArrowKeysInThePlayersLanguage) {
+    // The arrows read as the controls panel names the directions; a letter reads the same.
+    struct Case {
+        const char* language;
+        const char* up;
+    } cases[] = {{"en", "Up"}, {"fr", "Haut"}, {"de", "Hoch"}};
+    for (const Case& c : cases) {
+        TempDir save;
+        GameOptions options = ShippedGameAt(save, 1280, 720);
+        options.language = c.language;
+        GameApp app(options);
+        std::string error;
+        ASSERT_TRUE(app.Start(error)) << error;
+        PlaySeconds(app.engine(), 3.2f);
+        FocusManager::Instance()->ShowKeysHelp(true);
+        const GameObject* text = app.engine().scene().Find("Canvas/KeysHelp/Body/Text");
+        ASSERT_TRUE(text && text->text);
+        EXPECT_NE(text->text->text.find(std::string(":  ") + c.up + " "), std::string::npos)
+            << c.language << ": " << text->text->text;
+        EXPECT_NE(text->text->text.find(" W"), std::string::npos) << c.language;
+    }
 }
