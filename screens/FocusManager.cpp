@@ -20,9 +20,10 @@ FocusManager* FocusManager::Instance() { return FindManager<FocusManager>(); }
 namespace {
 constexpr const char* kRumbleKey = "Rumble";
 constexpr float kSliderStep = 0.1f;
-constexpr float kPulseSpeed = 5;  // radians per second of the ring's breathing
-constexpr float kPulseUnits = 5;  // how far the corners breathe out
-constexpr float kCornerHalf = 28; // half a corner piece's side, in UI units
+constexpr float kPulseSpeed = 5;     // radians per second of the ring's breathing
+constexpr float kPulseUnits = 5;     // how far the corners breathe out
+constexpr float kCornerHalf = 28;    // half a corner piece's side, in UI units
+constexpr size_t kActivatedKept = 8; // dialogs and pages open over one another no deeper than this
 
 FocusDirection DirectionOf(InputAction a) {
     switch (a) {
@@ -342,6 +343,11 @@ bool FocusManager::Reveal() {
     Engine* e = Engine::Current();
     FocusTarget t;
     if (!FocusTargetOf(*e, Focused(), t)) {
+        focused_ = nullptr;
+        for (auto it = activated_.rbegin(); it != activated_.rend() && !focused_; ++it)
+            if (FocusTargetOf(*e, it->get(), t)) focused_ = *it;
+    }
+    if (!FocusTargetOf(*e, Focused(), t)) {
         const std::vector<FocusTarget> targets = FocusTargets(*e);
         const int i = NearestToCentre(targets, e->screenWidth, e->screenHeight);
         focused_ = i < 0 ? nullptr : targets[static_cast<size_t>(i)].object;
@@ -371,6 +377,10 @@ void FocusManager::Activate() {
         Reveal();
         return;
     }
+    // Remembered, so that the focus comes back here when what this opens is closed.
+    activated_.erase(std::remove(activated_.begin(), activated_.end(), focused_), activated_.end());
+    if (activated_.size() >= kActivatedKept) activated_.erase(activated_.begin());
+    activated_.push_back(focused_);
     // The pointer's own path: the hit test at the point gives the tap to the focused thing.
     e->DeliverTap({t.x, t.y});
     PlaceRing();

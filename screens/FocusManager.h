@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class FocusManager : public Component {
     SO_COMPONENT(FocusManager)
@@ -69,8 +70,9 @@ private:
     void Move(FocusDirection dir);
     void Activate();
     void JumpToStation(int number);
-    // Shows the ring on the focused thing if it can still be reached, else on the one nearest the
-    // screen's centre; false when the screen has nothing to focus.
+    // Shows the ring on the focused thing if it can still be reached, else on the latest thing
+    // activated that can be reached again (the button that opened a dialog now closed), else on the
+    // one nearest the screen's centre; false when the screen has nothing to focus.
     bool Reveal();
     void PlaceRing();
     void ShowRumbleSwitch();
@@ -82,7 +84,8 @@ private:
 
     InputBindings bindings_;
     ObjectHandle focused_;
-    ObjectHandle pathOf_; // what m_FocusedPath names
+    ObjectHandle pathOf_;                 // what m_FocusedPath names
+    std::vector<ObjectHandle> activated_; // the latest things activated, the newest last
     bool shown_ = false;
     int rebinding_ = -1;
     bool padInUse_ = false;
