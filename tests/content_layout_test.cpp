@@ -672,6 +672,35 @@ TEST(ShippedScreens, NoButtonsLabelLiesOverItsIcon) {
     EXPECT_GT(found, 0) << "no button with an icon and a label was found";
 }
 
+TEST(ShippedScreens, EveryRibbonTitleKeepsToTheRibbonsBand) {
+    // The ribbon's picture is a band between two tails, studded at both ends (ui/header_ribbon.svg:
+    // 700 wide, the studs at 104 and 596). A title's box wider than the room between the studs lets
+    // a long title, shrunk only to its box, run over the band's ends onto the tails.
+    constexpr float kPictureWidth = 700, kStudLeft = 104, kStudRight = 596;
+    TempDir save;
+    GameApp app(ShippedGameAt(save, 1280, 720));
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    Engine& e = app.engine();
+    Settle(e, 0.5f);
+    int found = 0;
+    e.scene().ForEach([&](GameObject* o) {
+        if (!o->isUI || !o->sprite || o->sprite->picture != "ui/header_ribbon") return;
+        const LocalRect rr = ScreenBoundsOf(o, e.mainCamera(), e.screenWidth, e.screenHeight);
+        const float perUnit = (rr.x1 - rr.x0) / kPictureWidth;
+        const float left = rr.x0 + kStudLeft * perUnit, right = rr.x0 + kStudRight * perUnit;
+        for (size_t i = 0; i < o->childCount(); ++i) {
+            const GameObject* title = o->child(i);
+            if (!title->text) continue;
+            ++found;
+            const LocalRect tr = ScreenBoundsOf(title, e.mainCamera(), e.screenWidth, e.screenHeight);
+            EXPECT_TRUE(tr.x0 >= left - 0.5f && tr.x1 <= right + 0.5f)
+                << title->Path() << ": " << tr.x0 << ".." << tr.x1 << ", the band " << left << ".." << right;
+        }
+    });
+    EXPECT_GT(found, 0) << "no ribbon with a title was found";
+}
+
 // ---- A portrait screen ---------------------------------------------------------------------------
 
 TEST(ShippedScreens, APortraitScreenAsksToTurnOverTheKitchenAndThePausedLevelWaits) {
