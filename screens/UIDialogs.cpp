@@ -188,7 +188,7 @@ void UIManager::SelectDialogueBoxItemRecieved(int EnumItem, std::string msg) {
         Show(m_RecivedItemsList[i].Item, same);
         if (same) match = i;
     }
-    // The notice's text is the described English one whatever the language; in another language a
+    // The notice's own text stays English in every language (scripts read it); in another language a
     // line above says the same in the player's words.
     GameObject* meaning = m_TxtRecievedItem && m_TxtRecievedItem->parent()
                               ? m_TxtRecievedItem->parent()->Find("Meaning")

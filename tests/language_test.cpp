@@ -100,7 +100,7 @@ TEST_F(LanguageTest, AuthoredTextsFollowTheLanguageAndTheCodesOwnTextsStay) {
     EXPECT_EQ(level.text, "LEVEL 1") << "authored to stay as written";
     EXPECT_EQ(count.text, "+10") << "no letter, nothing to translate";
 
-    // The code writes its own texts, already in the player's language (or a described text).
+    // The code writes its own texts, already in the player's language (or a text that stays English).
     retry.text = "LEVEL 7";
     later.text = texts::Tr("Settings");
     EXPECT_EQ(later.text, "Réglages");

@@ -173,7 +173,7 @@ try {
   await checkFullLocalStorage(browser, url, check, watch);
 
   // A German-speaking browser (navigator.languages, Accept-Language): the game and the page start
-  // in German, with nothing stored; the texts described in English stay so.
+  // in German, with nothing stored; the texts that stay English do.
   const german = await browser.newContext({ viewport: { width: 1280, height: 720 }, locale: 'de-DE' });
   page = await german.newPage();
   watch(page, 'german');
