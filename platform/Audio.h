@@ -29,6 +29,10 @@ public:
     virtual void Stop(int channel) = 0;
     virtual void SetVolume(int channel, float volume) = 0;
     virtual bool HasClip(const std::string& clip) const = 0;
+    // Where clips are prepared only when first asked for (no worker thread), prepares one still
+    // waiting, at a moment the game has time for it (a loading screen), so that no later frame
+    // waits for it; false when none is left or a worker prepares them.
+    virtual bool PrepareWhileIdle() { return false; }
 
 protected:
     // Forgets what the binding keeps for a channel after Stop; the id may then be given out again.

@@ -129,6 +129,22 @@ TEST(MixWithHeadroom, WhatIsNotANumberIsSilence) {
     for (float s : samples) EXPECT_LE(std::fabs(s), Limiter::kCeiling);
 }
 
+TEST(MixWithHeadroom, WithoutAWorkerClipsArePreparedWhileTheGameIsIdle) {
+    // With a worker thread, it prepares the clips; without one, idle moments prepare each once.
+    so::mix::MixingDevice withWorker(ShippedContent(), kRate);
+    EXPECT_FALSE(withWorker.PrepareWhileIdle());
+    so::mix::MixingDevice device(ShippedContent(), kRate);
+    device.SetPrepareOnDemand(true);
+    size_t prepared = 0;
+    while (device.PrepareWhileIdle() && prepared < 1000) ++prepared;
+    EXPECT_GT(prepared, 10u);
+    EXPECT_LT(prepared, 1000u) << "never done";
+    // Each was prepared once: none waits any more, and one plays at once.
+    EXPECT_FALSE(device.PrepareWhileIdle());
+    device.PlayOneShot(0, "button", 1);
+    EXPECT_EQ(device.sounding(), 1u);
+}
+
 TEST(MixWithHeadroom, AMinuteOfTheBusyLevelAtFullVolumeNeverReachesFullScale) {
     // The shipped clips, synthesised and mixed as the window does (the device prepares a clip when
     // it is first asked for, as where no worker thread runs), a frame's worth of samples per frame.

@@ -25,6 +25,14 @@ void MixingDevice::SetPrepareOnDemand(bool onDemand) {
     onDemand_ = onDemand;
 }
 
+bool MixingDevice::PrepareWhileIdle() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!onDemand_) return false;
+    }
+    return PrepareNext();
+}
+
 void MixingDevice::Play(int channel, const std::string& clip, float volume, bool loop) {
     std::lock_guard<std::mutex> lock(mutex_);
     ReportErrors();

@@ -39,6 +39,7 @@ public:
     bool PrepareNext();
     // Clips are prepared when first asked for (where no worker can run).
     void SetPrepareOnDemand(bool onDemand);
+    bool PrepareWhileIdle() override;
     // Makes PrepareNext return at once from now on (before its worker is joined).
     void Shutdown() { stop_ = true; }
     int sampleRate() const { return rate_; }
