@@ -1,5 +1,6 @@
 #include "app/WindowLoop.h"
 
+#include "app/ComingScreens.h"
 #include "app/GameApp.h"
 #include "app/Timings.h"
 #include "platform/FrameMarks.h"
@@ -8,6 +9,7 @@
 #include "screens/UIManager.h"
 
 namespace {
+constexpr std::chrono::milliseconds kSoundsSecondsPerLoadingFrame{30};
 // Window buttons and keys that act like the game's own buttons.
 void CallIfPresent(Engine& e, const char* target) {
     std::string error;
@@ -27,11 +29,16 @@ WindowLoop::WindowLoop(GameApp& app, GameWindow& window, Timings* timings)
 
 void WindowLoop::Back() { CallIfPresent(app_.engine(), "UIManager.OnBtnBackClick"); }
 
-std::vector<const GameObject*> WindowLoop::ComingScreens() {
-    // The loading screen lasts long enough to rasterise the restaurant selection that follows it.
+void WindowLoop::PrepareSoundsWhileLoading() {
+    // Where no worker synthesises the clips (the page), the loading screen does, a few
+    // hundredths of a second a frame: a sound first played later would hold its frame back.
     UIManager* ui = UIManager::Instance();
-    if (!ui || ui->m_SelectedMenu != EnumMenus::Loading) return {};
-    return {ui->m_ResturantSelectionMenu, ui->m_ResturantSelectionMenuSprites};
+    AudioDevice* audio = app_.engine().audio;
+    if (!audio || !ui || ui->m_SelectedMenu != EnumMenus::Loading) return;
+    const auto begun = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - begun < kSoundsSecondsPerLoadingFrame &&
+           audio->PrepareWhileIdle()) {
+    }
 }
 
 void WindowLoop::FocusLost() {
@@ -53,7 +60,9 @@ bool WindowLoop::Step() {
     double step = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
     app_.engine().events.Clear();
     if (afterStep) afterStep();
-    window_.SetComing(ComingScreens());
+    PrepareSoundsWhileLoading();
+    ComingScreens coming = ComingNow();
+    window_.SetComing(std::move(coming.roots), coming.secondsPerFrame);
     window_.Draw(app_.engine());
     if (timings_) {
         timings_->Frame(step, window_.lastPaintSeconds(), window_.lastPresentSeconds());

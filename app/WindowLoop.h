@@ -28,8 +28,7 @@ public:
     void FocusLost();
 
 private:
-    // What the screen shown now leads to, to be made ready while it shows.
-    static std::vector<const GameObject*> ComingScreens();
+    void PrepareSoundsWhileLoading();
     GameApp& app_;
     GameWindow& window_;
     Timings* timings_;

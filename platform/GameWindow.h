@@ -32,7 +32,7 @@ public:
     // a quick small rendering while it waits to be rasterised).
     virtual bool lastFrameComplete() const = 0;
     // The screens about to open (a loading screen's next one): their pictures are rasterised at
-    // full size while they are coming, so that they show sharp at once (see Painter::SetComing).
-    // An empty list ends it.
-    virtual void SetComing(std::vector<const GameObject*> roots) = 0;
+    // full size while they are coming, for at most `secondsPerFrame` a frame, so that they show
+    // sharp at once (see Painter::SetComing). An empty list ends it.
+    virtual void SetComing(std::vector<const GameObject*> roots, double secondsPerFrame) = 0;
 };

@@ -111,6 +111,18 @@ std::string MakeContent(const fs::path& root) {
     WriteText(content / "art/t/halves.svg",
               SvgRects("<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/>"
                        "<rect x=\"50\" width=\"50\" height=\"100\" fill=\"#0000ff\"/>"));
+    // Edges at many slants and a see-through ring, for pictures put together from bands. (The
+    // rasteriser steps along an edge in fixed point: a long slanted one drifts by up to a pixel
+    // over a thousand rows whole, and less in bands, which start it anew.)
+    WriteText(
+        content / "art/t/rings.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"620\" height=\"420\" viewBox=\"0 0 620 420\">"
+        "<rect x=\"20\" y=\"20\" width=\"580\" height=\"380\" rx=\"40\" fill=\"#203040\"/>"
+        "<circle cx=\"310\" cy=\"210\" r=\"150\" fill=\"none\" stroke=\"#ff8000\" stroke-width=\"9\"/>"
+        "<circle cx=\"310\" cy=\"210\" r=\"60\" fill=\"#ffffff\" opacity=\"0.5\"/>"
+        "<path d=\"M240,160 L300,200 M380,160 L320,200 M240,260 L300,220 M380,260 L320,220 "
+        "M60,200 Q310,100 560,230\" stroke=\"#80ff40\" "
+        "stroke-width=\"3\" fill=\"none\"/></svg>");
     WriteText(content / "art/t/track.svg", SvgRects("<rect width=\"100\" height=\"100\" fill=\"#404040\"/>"));
     WriteText(content / "art/t/fill.svg", SvgRects("<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>"));
     WriteText(content / "art/t/knob.svg", SvgRects("<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/>"));
@@ -1125,6 +1137,48 @@ TEST_F(PainterFrames, AFrameShowsAtOnceAndPicturesSharpenWithinAFewFrames) {
     EXPECT_EQ(painter->rasterisations(), first + 1);
     EXPECT_EQ(Draw(300, 180), kRed);
     EXPECT_EQ(Draw(340, 180), kBlue);
+}
+
+TEST_F(PainterFrames, ALargePictureRasterisedInBandsShowsAsItDoesRasterisedWhole) {
+    // 1240 x 840 pixels of edges, more than a frame with no time to rasterise draws whole: once at
+    // rest at that size it comes in bands, a band a frame (a smaller rendering
+    // shown meanwhile), the screen showing some of their seams.
+    WorldPicture("t/rings", 0, 0, 1240.0f / 36, 840.0f / 36);
+    painter->SetRasterBudget(1e-9);
+    int waited = 0;
+    uint64_t mostTexels = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        Draw(0, 0);
+        mostTexels = std::max(mostTexels, painter->texelsLastFrame());
+        if (!painter->LastFrameComplete())
+            ++waited;
+        else if (frame > 30)
+            break;
+    }
+    ASSERT_TRUE(painter->LastFrameComplete());
+    // Never the whole picture in one frame.
+    EXPECT_GE(waited, 2);
+    EXPECT_LT(mostTexels, uint64_t{1240} * 840 / 2);
+    std::vector<Uint32> banded(static_cast<const Uint32*>(target->pixels),
+                               static_cast<const Uint32*>(target->pixels) + 640 * 360);
+    // The same picture rasterised whole by a painter with all the time it needs.
+    painter = std::make_unique<sdl::Painter>(renderer, content);
+    for (int frame = 0; frame < 30; ++frame) Draw(0, 0); // at rest at its size
+    ASSERT_TRUE(painter->LastFrameComplete());
+    int largest = 0;
+    long unlike = 0;
+    for (int i = 0; i < 640 * 360; ++i) {
+        Uint32 a = banded[static_cast<size_t>(i)], b = static_cast<const Uint32*>(target->pixels)[i];
+        int most = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            most = std::max(
+                most, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
+        largest = std::max(largest, most);
+        unlike += most > 2;
+    }
+    // Rounding moves an edge lying on one of the rasteriser's samples, at most a fifth of a colour.
+    EXPECT_LE(largest, 52);
+    EXPECT_LT(unlike, 640 * 360 / 500) << "pixels unlike the whole picture's";
 }
 
 // A frame that draws a picture from a quick small rendering is not complete; the frame that

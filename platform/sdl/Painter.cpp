@@ -50,6 +50,7 @@ void Painter::DrawScene(Engine& engine, float w, float h) {
     frameStartTicks_ = SDL_GetPerformanceCounter();
     fullThisFrame_ = false;
     deferredThisFrame_ = false;
+    texelsThisFrame_ = 0;
     size_t screenBytes = static_cast<size_t>(std::max(0.0f, w)) * static_cast<size_t>(std::max(0.0f, h)) * 4;
     cacheBudget_ = fixedCacheBudget_
                        ? fixedCacheBudget_

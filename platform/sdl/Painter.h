@@ -16,9 +16,11 @@
 #include <SDL_ttf.h>
 
 #include "platform/Scene.h"
+#include "platform/sdl/BandedPicture.h"
 #include "platform/sdl/DrawList.h"
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <unordered_map>
@@ -80,6 +82,9 @@ public:
     void OnRasterise(std::function<void(const std::string& picture, int w, int h)> call) {
         onRasterise_ = std::move(call);
     }
+    // Texels of pictures rasterised during the last frame drawn (whole, in bands and quick
+    // renderings, for the screens coming too): what it spent on rasterising.
+    uint64_t texelsLastFrame() const { return texelsThisFrame_; }
     // Quick small renderings made so far (a picture shown blurred until it is rasterised).
     uint64_t previews() const { return previews_; }
 
@@ -154,10 +159,14 @@ private:
         std::vector<PictureTexture> textures;
         uint64_t lastRaster = 0;   // the frame it was last rasterised in
         uint64_t sceneFrame = 0;   // the last frame whose scene shows it
+        uint64_t comingFrame = 0;  // the last frame that prepared it for a screen coming
         uint64_t overlayFrame = 0; // the last frame whose overlay shows it (drawn after the scene)
         int steadyW = 0;           // the width last asked for, and since when
         uint64_t steadySince = 0;
-        bool resizing = false; // its size has been changing (a tween)
+        bool resizing = false;      // its size has been changing (a tween)
+        double secondsPerTexel = 0; // what its last rasterising at its size took (0: not yet)
+        // Its texture at a size too costly for one frame, being rasterised in bands.
+        std::unique_ptr<BandedPicture> build;
     };
     struct CachedText {
         SDL_Texture* fill = nullptr;
@@ -229,6 +238,11 @@ private:
     const PictureTexture* TextureFor(Picture& pic, const std::string& name, float pixelsW, float pixelsH);
     // Rasterises the picture at w x h and caches the texture; nullptr (said once) when it cannot.
     PictureTexture* Rasterise(Picture& pic, const std::string& name, int w, int h, bool preview);
+    // Rasterises the next band of the picture at w x h for about `seconds` (beginning it, or again
+    // at another size); its texture once the last band is in. Nullptr while it is still being
+    // rasterised (`pic.build` then holds it) or when it cannot be rasterised in bands (none).
+    PictureTexture* RasteriseBands(Picture& pic, const std::string& name, int w, int h, double seconds);
+    void DropBuild(Picture& pic);
     void PrepareComing(const GameObject* cam, float w, float h);
     // Makes sure the picture has a texture for pixelsW x pixelsH, rasterising it when that fits in
     // `seconds`, and marks it prepared.
@@ -239,6 +253,10 @@ private:
     static Quad PictureQuad(const Sprite& s, const LocalRect& r, const PictureSource& src);
     static bool PictureSize(const Affine& m, const Quad& q, float& pixelsW, float& pixelsH);
     Picture& Find(const std::string& picture);
+    // Whether a screen coming asked for the picture lately: what was prepared for it is kept.
+    bool StillComing(const Picture& pic) const;
+    // What rasterising a texel of the picture is expected to take.
+    double SecondsPerTexel(const Picture& pic) const;
     double BudgetLeft() const; // seconds of rasterising left in this frame
     // The texture a text is drawn from: wrapped at its rectangle's width, or, for a text that
     // shrinks to fit, on one line made small enough for the width (`how` gets the size used).
@@ -260,6 +278,7 @@ private:
     uint64_t rasterisations_ = 0;
     std::function<void(const std::string&, int, int)> onRasterise_;
     uint64_t previews_ = 0;
+    uint64_t texelsThisFrame_ = 0;
     float canvasScale_ = 1;
     float screenW_ = 0, screenH_ = 0; // the screen being drawn
     double rasterBudget_ = 0;

@@ -100,8 +100,20 @@ void Painter::PrepareComing(const GameObject* cam, float w, float h) {
         if (PictureSize(m, PictureQuad(*s, RectOf(obj), pic.source), pw, ph))
             Warm(pic, s->picture, pw, ph, secondsLeft());
     };
+    // Its texts too, rendered as drawing will render them, while there is time.
+    auto prepareText = [&](const GameObject* obj, const Affine& m) {
+        if (!obj->text || secondsLeft() <= 0) return;
+        TextRendering how;
+        const LocalRect r = RectOf(obj);
+        if (RenderingOf(*obj->text, ColumnLength(m.c, m.d), canvasScale_, r.x1 - r.x0, how))
+            FittedText(*obj->text, how, r.x1 - r.x0, r.y1 - r.y0);
+    };
     for (const Item& it : world) prepare(it.obj, view * it.obj->WorldMatrix());
-    for (const Item& it : ui) prepare(it.obj, flip * it.pre * it.obj->WorldMatrix());
+    for (const Item& it : ui) {
+        const Affine m = flip * it.pre * it.obj->WorldMatrix();
+        prepare(it.obj, m);
+        prepareText(it.obj, m);
+    }
     world.clear();
     ui.clear();
 }

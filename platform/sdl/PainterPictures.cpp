@@ -7,6 +7,7 @@
 #include "platform/FileReader.h"
 #include "platform/SvgSize.h"
 #include "platform/sdl/PainterParts.h"
+#include "platform/sdl/PictureArt.h"
 
 #include <SDL_image.h>
 
@@ -26,37 +27,25 @@ constexpr int kMaxTextureSide = 4096;
 constexpr uint64_t kSteadyFrames = 20;    // a picture asked for at one size this long is at rest
 constexpr uint64_t kIdleFrames = 150;     // a texture unused this long (a closed screen's) goes
 constexpr uint64_t kIdleCheckFrames = 30; // how often unused textures are looked for
-constexpr float kPreviewScale = 0.125f;   // the smallest quick rendering of a picture, of its size
-constexpr float kMovingScreens = 1.25f;   // past this many screens, a picture not at rest is capped
+// What was prepared for a screen coming stays this long after, for the screen to open (a level's
+// target dialog opens a third of a second after its kitchen).
+constexpr uint64_t kComingKeepFrames = 60;
+constexpr float kPreviewScale = 0.125f; // the smallest quick rendering of a picture, of its size
+constexpr float kMovingScreens = 1.25f; // past this many screens, a picture not at rest is capped
+// Pictures of more texels than this are rasterised in bands when a frame has not the time for them
+// whole; smaller ones whole (at most this many texels in a frame past its budget).
+constexpr size_t kMinBandedTexels = size_t{1} << 18;
 
 // A picture's text, read through the bounded reader and refused when absurd (see SvgWithinLimits).
 bool ReadPicture(const std::string& path, std::string& svg, std::string& error) {
     return files::ReadRegular(path, files::kMaxPictureBytes, svg, error) && SvgWithinLimits(svg, error);
 }
 
-// The texels of a 32-bit surface with alpha that are fully opaque, as one rectangle: the whole
-// surface, or all but its outermost texels (the rasteriser may leave a backdrop's last column
-// partly covered), or nothing.
+// The texels of a picture rasterised whole that are fully opaque (see SolidScan).
 SDL_Rect SolidTexels(SDL_Surface* s) {
-    if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return {};
-    const Uint32 mask = s->format->Amask;
-    bool rimSeeThrough = false;
-    for (int y = 0; y < s->h; ++y) {
-        const Uint32* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        bool rimRow = y == 0 || y == s->h - 1;
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & mask) != mask) {
-                if (!rimRow && x != 0 && x != s->w - 1) { // inside: nothing is solid
-                    SDL_UnlockSurface(s);
-                    return {};
-                }
-                rimSeeThrough = true;
-            }
-    }
-    SDL_UnlockSurface(s);
-    if (!rimSeeThrough) return {0, 0, s->w, s->h};
-    return s->w > 2 && s->h > 2 ? SDL_Rect{1, 1, s->w - 2, s->h - 2} : SDL_Rect{};
+    SolidScan scan;
+    scan.Rows(s, 0, s->w, s->h);
+    return scan.Result(s->w, s->h);
 }
 
 } // namespace
@@ -71,14 +60,20 @@ void Painter::Warm(Picture& pic, const std::string& name, float pixelsW, float p
     int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalW) * scale - 0.01f)));
     int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalH) * scale - 0.01f)));
     pic.sceneFrame = frame_; // kept while the screen is coming, as if shown
+    pic.comingFrame = frame_;
     PictureTexture* have = nullptr;
     for (PictureTexture& t : pic.textures)
         if (!t.preview && t.askedW >= w && t.askedW <= w + 1) have = &t;
     // What it would cost is estimated from the pictures rasterised so far; one that does not fit
     // in the time left waits for a later frame (one costlier than a whole frame's time, for the
     // screen itself).
-    double cost = static_cast<double>(w) * static_cast<double>(h) * secondsPerPixel_;
+    double cost = static_cast<double>(w) * static_cast<double>(h) * SecondsPerTexel(pic);
     if (!have && cost <= seconds) have = Rasterise(pic, name, w, h, false);
+    // A large one costlier than the time left is rasterised in bands, a share each frame.
+    // (Not while the screen shown is rasterising it in bands at another size.)
+    else if (!have && seconds > 0 && static_cast<double>(w) * h > static_cast<double>(kMinBandedTexels) &&
+             !(pic.build && pic.build->lastUsed == frame_ && pic.build->askedW() != w))
+        have = RasteriseBands(pic, name, w, h, seconds);
     if (!have) return;
     have->lastUsed = frame_;
     have->prepared = true;
@@ -88,6 +83,13 @@ void Painter::Warm(Picture& pic, const std::string& name, float pixelsW, float p
     pic.steadySince = frame_ > kSteadyFrames ? frame_ - kSteadyFrames : 0;
     pic.resizing = false;
 }
+
+double Painter::SecondsPerTexel(const Picture& pic) const {
+    // A picture of many shapes costs more than its size says: what it took before, where known.
+    return pic.secondsPerTexel > 0 ? pic.secondsPerTexel : secondsPerPixel_;
+}
+
+bool Painter::StillComing(const Picture& pic) const { return pic.comingFrame + kComingKeepFrames >= frame_; }
 
 Painter::Picture& Painter::Find(const std::string& picture) {
     auto it = pictures_.find(picture);
@@ -155,6 +157,7 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
                              : static_cast<float>(wantW) * (animating ? 2 : kStepBase) + 1;
     PictureTexture* best = nullptr;
     PictureTexture* standIn = nullptr;
+    PictureTexture* prepared = nullptr; // the nearest size rasterised for a screen before it opened
     for (PictureTexture& t : pic.textures) {
         if (t.preview) { // stands in until the picture is rasterised at its size
             if (!standIn) standIn = &t;
@@ -163,6 +166,8 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
         if (t.askedW >= needW && static_cast<float>(t.askedW) <= widest && (!best || t.askedW < best->askedW))
             best = &t;
         if (!standIn || std::abs(t.askedW - wantW) < std::abs(standIn->askedW - wantW)) standIn = &t;
+        if (t.prepared && (!prepared || std::abs(t.askedW - wantW) < std::abs(prepared->askedW - wantW)))
+            prepared = &t;
     }
     bool exact = best && best->askedW <= wantW + 1;
     if (best && (exact || !steady)) {
@@ -171,9 +176,9 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     }
     // A screen that was prepared before it opened shows its pictures at their rest size while it
     // moves into place (a zoom), rather than rasterising each step of the way.
-    if (!steady && standIn && standIn->prepared) {
-        Show(*standIn);
-        return standIn;
+    if (!steady && prepared) {
+        Show(*prepared);
+        return prepared;
     }
     // A picture growing in a tween gets a step of headroom so that the next frames reuse it; one
     // at rest or shrinking is rasterised at exactly its size.
@@ -186,31 +191,58 @@ const Painter::PictureTexture* Painter::TextureFor(Picture& pic, const std::stri
     // later frame replaces. After the first frame, each frame rasterises at least one picture at
     // its size, so that a picture costlier than the budget comes too.
     double cost =
-        static_cast<double>(src.naturalW) * static_cast<double>(src.naturalH) * s * s * secondsPerPixel_;
+        static_cast<double>(src.naturalW) * static_cast<double>(src.naturalH) * s * s * SecondsPerTexel(pic);
     double left = BudgetLeft();
     bool preview = false;
-    if (cost > left && (frame_ == 1 || fullThisFrame_)) {
+    auto standInOrPreview = [&] {
         deferredThisFrame_ = true;
         PictureTexture* use = best ? best : standIn;
-        if (use) {
-            Show(*use);
-            return use;
-        }
+        if (use) Show(*use);
         float f = static_cast<float>(std::sqrt(std::max(left, 0.0) / cost));
-        if (f < 1) {
+        if (!use && f < 1) {
             s *= std::max(f, kPreviewScale);
             preview = true;
         }
-    }
-    int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalW) * s - 0.01f)));
-    int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalH) * s - 0.01f)));
-    const bool rest = steady && !preview && !capped;
-    if (rest) {
+        return use;
+    };
+    auto sizeOf = [&](float by, int& w, int& h) {
+        w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalW) * by - 0.01f)));
+        h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(src.naturalH) * by - 0.01f)));
+    };
+    int w = 0, h = 0;
+    const bool atRest = steady && !capped;
+    auto dropOtherSizes = [&] {
         // At rest at its size: the sizes it had on the way there go first (not the sizes it rests
-        // at elsewhere or at other times, which come back).
-        for (size_t i = pic.textures.size(); i-- > 0;)
-            if (pic.textures[i].lastUsed < frame_ && !pic.textures[i].rest) DropPictureTexture(pic, i);
+        // at elsewhere or at other times, which come back, nor one prepared for a screen still
+        // coming).
+        const bool coming = StillComing(pic);
+        for (size_t i = pic.textures.size(); i-- > 0;) {
+            const PictureTexture& t = pic.textures[i];
+            if (t.lastUsed < frame_ && !t.rest && !(coming && t.prepared)) DropPictureTexture(pic, i);
+        }
+    };
+    if (cost > left && (frame_ == 1 || fullThisFrame_)) {
+        if (PictureTexture* use = standInOrPreview()) return use;
+    } else if (rasterBudget_ > 0 && cost > rasterBudget_ &&
+               natPixels * s * s > static_cast<float>(kMinBandedTexels)) {
+        // A large picture taking more than a frame's time: rasterised in bands over the next
+        // frames (a frame's time each), with what there is of it drawn meanwhile.
+        sizeOf(s, w, h);
+        // While its size changes (a tween), what there is of it stands in until it comes to rest.
+        if (animating && (best || standIn))
+            if (PictureTexture* use = standInOrPreview()) return use;
+        if (PictureTexture* built = RasteriseBands(pic, name, w, h, std::max(left, rasterBudget_))) {
+            if (atRest) dropOtherSizes();
+            built->rest = atRest;
+            Show(*built);
+            return built;
+        }
+        if (pic.build)
+            if (PictureTexture* use = standInOrPreview()) return use;
     }
+    sizeOf(s, w, h);
+    const bool rest = atRest && !preview;
+    if (rest) dropOtherSizes();
     PictureTexture* made = Rasterise(pic, name, w, h, preview);
     if (made) made->rest = rest;
     if (made) Show(*made);
@@ -236,6 +268,52 @@ void Painter::NoteScreen() {
     if (carried * 2 < before) screenSince_ = frame_;
 }
 
+Painter::PictureTexture* Painter::RasteriseBands(Picture& pic, const std::string& name, int w, int h,
+                                                 double seconds) {
+    if (pic.build && (pic.build->askedW() != w || pic.build->askedH() != h)) DropBuild(pic);
+    std::string error;
+    if (!pic.build) {
+        std::string svg;
+        auto build = std::make_unique<BandedPicture>(renderer_);
+        if (!ReadPicture(pic.source.path, svg, error) ||
+            !build->Begin(std::move(svg), w, h, pic.source.naturalW, pic.source.naturalH,
+                          SecondsPerTexel(pic), error))
+            return nullptr; // rasterised whole, which tells what is wrong with it
+        MakeRoom(build->bytes(), pic);
+        cacheBytes_ += build->bytes();
+        pic.build = std::move(build);
+    }
+    BandedPicture& build = *pic.build;
+    build.lastUsed = frame_;
+    pic.lastRaster = frame_;
+    fullThisFrame_ = true;
+    const int rowsBefore = build.rowsDone();
+    const bool continued = build.Continue(seconds, error);
+    texelsThisFrame_ +=
+        static_cast<uint64_t>(build.rowsDone() - rowsBefore) * static_cast<uint64_t>(build.width());
+    if (!continued) {
+        if (reported_.insert("bands " + name).second)
+            Log::Error("picture " + name + " cannot be rasterised in parts: " + error);
+        DropBuild(pic);
+        return nullptr;
+    }
+    if (!build.Done()) return nullptr;
+    SDL_Rect solid{};
+    SDL_Texture* texture = build.Take(solid);
+    PictureTexture t{texture, build.width(), build.height(), build.bytes(), frame_, solid, false, w};
+    pic.build.reset(); // its bytes are the texture's now
+    ++rasterisations_;
+    ++pictureTextures_;
+    pic.textures.push_back(t);
+    return &pic.textures.back();
+}
+
+void Painter::DropBuild(Picture& pic) {
+    if (!pic.build) return;
+    cacheBytes_ -= pic.build->bytes();
+    pic.build.reset();
+}
+
 Painter::PictureTexture* Painter::Rasterise(Picture& pic, const std::string& name, int w, int h,
                                             bool preview) {
     const PictureSource& src = pic.source;
@@ -251,10 +329,12 @@ Painter::PictureTexture* Painter::Rasterise(Picture& pic, const std::string& nam
     if (rw) SDL_RWclose(rw);
     double took = static_cast<double>(SDL_GetPerformanceCounter() - started) /
                   static_cast<double>(SDL_GetPerformanceFrequency());
-    secondsPerPixel_ =
-        0.8 * secondsPerPixel_ + 0.2 * took / (static_cast<double>(w) * static_cast<double>(h));
+    const double perTexel = took / (static_cast<double>(w) * static_cast<double>(h));
+    secondsPerPixel_ = 0.8 * secondsPerPixel_ + 0.2 * perTexel;
+    if (!preview) pic.secondsPerTexel = perTexel;
     ++rasterisations_;
     if (onRasterise_) onRasterise_(name, w, h);
+    texelsThisFrame_ += static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
     pic.lastRaster = frame_;
     if (!preview) fullThisFrame_ = true;
     if (preview) ++previews_;
@@ -282,27 +362,9 @@ Painter::PictureTexture* Painter::Rasterise(Picture& pic, const std::string& nam
 }
 
 SDL_Surface* Painter::ArtOf(SDL_Surface* surface, const PictureSource& src) {
-    // The rasteriser keeps the art's proportions inside the size asked for, so the last row or
-    // column may be only partly covered; drawn at the edge of the screen (a backdrop) that row shows
-    // as a dark line. Such a row or column is left out (the picture loses under a pixel of its art).
-    float fit = std::min(static_cast<float>(surface->w) / static_cast<float>(src.naturalW),
-                         static_cast<float>(surface->h) / static_cast<float>(src.naturalH));
-    int w = std::clamp(static_cast<int>(std::floor(static_cast<float>(src.naturalW) * fit + 0.05f)), 1,
-                       surface->w);
-    int h = std::clamp(static_cast<int>(std::floor(static_cast<float>(src.naturalH) * fit + 0.05f)), 1,
-                       surface->h);
-    // The rasteriser's byte order (ABGR) is turned, in place, into the one the software renderer
-    // blends from on its fast path (ARGB, as its screens are): a busy frame draws about 14 % faster.
-    Uint32 format = surface->format->format;
-    if (SDL_BYTEORDER == SDL_LIL_ENDIAN && format == SDL_PIXELFORMAT_ABGR8888 &&
-        SDL_LockSurface(surface) == 0) {
-        for (int y = 0; y < surface->h; ++y) { // red and blue trade places: bytes 0 and 2 of a texel
-            Uint8* texel = static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
-            for (int x = 0; x < surface->w; ++x, texel += 4) std::swap(texel[0], texel[2]);
-        }
-        format = SDL_PIXELFORMAT_ARGB8888;
-        SDL_UnlockSurface(surface);
-    }
+    int w = 0, h = 0;
+    ArtSize(surface->w, surface->h, src.naturalW, src.naturalH, w, h);
+    Uint32 format = ToBlendOrder(surface);
     if (w == surface->w && h == surface->h && format == surface->format->format) return surface;
     // A view on the surface's own pixels, freed before the surface.
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -321,7 +383,9 @@ void Painter::MakeRoom(size_t bytes, const Picture& keep) {
         bool oldestOfThisScreen = true;
         uint64_t used = frame_;
         for (auto& [name, pic] : pictures_) {
-            if (&pic == &keep || pic.sceneFrame == frame_ || pic.overlayFrame + 1 >= frame_) continue;
+            if (&pic == &keep || pic.sceneFrame == frame_ || pic.overlayFrame + 1 >= frame_ ||
+                StillComing(pic))
+                continue;
             for (size_t i = 0; i < pic.textures.size(); ++i) {
                 const PictureTexture& t = pic.textures[i];
                 const bool ofThisScreen = OfThisScreen(t);
@@ -353,10 +417,12 @@ void Painter::Evict() {
     bool over = cacheBytes_ > cacheBudget_ || textCount_ > kMaxTexts;
     if (!over && frame_ % kIdleCheckFrames != 0) return;
     [[maybe_unused]] const size_t held = pictureTextures_ + textCount_; // glibc only, below
-    for (auto& [name, pic] : pictures_)
+    for (auto& [name, pic] : pictures_) {
         for (size_t i = pic.textures.size(); i-- > 0;)
             if (frame_ - pic.textures[i].lastUsed > kIdleFrames && !OfThisScreen(pic.textures[i]))
                 DropPictureTexture(pic, i);
+        if (pic.build && frame_ - pic.build->lastUsed > kIdleFrames) DropBuild(pic);
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         // A bucket's texts go from the last; dropping its last text takes the bucket out of the map.
         auto next = std::next(it);
@@ -381,7 +447,7 @@ void Painter::Evict() {
     // it does when room is made for a new texture.
     for (auto& [name, pic] : pictures_)
         for (const PictureTexture& t : pic.textures)
-            if (t.lastUsed < frame_ && pic.overlayFrame + 1 < frame_)
+            if (t.lastUsed < frame_ && pic.overlayFrame + 1 < frame_ && !(t.prepared && StillComing(pic)))
                 old.push_back({t.lastUsed, OfThisScreen(t), false, &name, 0, t.w});
     for (const auto& [hash, bucket] : texts_)
         for (const auto& [key, t] : bucket)

@@ -274,9 +274,6 @@ constexpr bool kBrowserPacesFrames = false;
 
 // How long a window frame may spend rasterising pictures.
 constexpr double kRasterBudgetSeconds = 0.006;
-// How long a loading screen's frame may spend preparing the next screen's pictures: frames stay
-// well within the tenth of a second past which the game's clock would fall behind.
-constexpr double kComingSecondsPerFrame = 0.05;
 
 class SdlWindow final : public Window {
 public:
@@ -460,10 +457,10 @@ public:
         }
     }
 
-    void SetComing(std::vector<const GameObject*> roots) override {
+    void SetComing(std::vector<const GameObject*> roots, double secondsPerFrame) override {
         if (roots == coming_) return;
         coming_ = roots;
-        if (painter_) painter_->SetComing(std::move(roots), kComingSecondsPerFrame);
+        if (painter_) painter_->SetComing(std::move(roots), secondsPerFrame);
     }
 
     void ShowNotice(const std::string& text, float seconds) override {
