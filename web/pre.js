@@ -261,10 +261,15 @@
   };
 
   // The time each frame takes in the game (events, logic, drawing), for the page's figures.
+  // Frames over 16.7 ms keep when they ended, to be told where they fell.
   Module['frameStats'] = {
     ms: [],
-    record: function (ms) { if (this.ms.length < 100000) this.ms.push(ms); },
-    reset: function () { this.ms = []; },
+    slow: [],
+    record: function (ms) {
+      if (this.ms.length < 100000) this.ms.push(ms);
+      if (ms > 16.7 && this.slow.length < 1000) this.slow.push([performance.now(), ms]);
+    },
+    reset: function () { this.ms = []; this.slow = []; },
     summary: function () {
       var s = this.ms.slice().sort(function (a, b) { return a - b; });
       if (!s.length) return 'no frames';

@@ -38,7 +38,17 @@ try {
       if (/ResturantSelection/.test(state)) selection = now;
       else await page.waitForTimeout(10);
     }
-    await page.evaluate(() => Module.frameStats.reset()); // from the first interactive frame
+    await page.evaluate(() => {
+      Module.frameStats.reset(); // from the first interactive frame
+      // What the game shows, every 100 ms, to tell where the slow frames fell.
+      const get = (p) => {
+        const m = Module.ccall('shortorder_query', 'string', ['string'], ['get ' + p]).match(/ = (.*)$/m);
+        return m ? m[1] : '?';
+      };
+      window.screens = [];
+      setInterval(() => window.screens.push([performance.now(), get('UIManager.m_SelectedMenu') + '/' +
+                                             get('UIManager.m_SelectedDialogueBox')]), 100);
+    });
     await playFirstOrder(page, true);
     await playToLevelComplete(page, true);
     await waitFor(page, 'UIManager.m_LevelCompleteMenu.active', 'true', 10);
@@ -50,6 +60,12 @@ try {
     console.log('  frames ' + s.length + ': median ' + percentile(s, 0.5).toFixed(2) + ' ms, 95th ' + percentile(s, 0.95).toFixed(2) +
                 ' ms, 99th ' + percentile(s, 0.99).toFixed(2) + ' ms, max ' + s[s.length - 1].toFixed(2) + ' ms, over 33 ms: ' +
                 s.filter(x => x > 33).length + ', over 16.7 ms: ' + s.filter(x => x > 16.7).length);
+    const [slow, screens] = await page.evaluate(() => [Module.frameStats.slow || [], window.screens]);
+    const where = slow.map(([at, ms]) => {
+      const seen = screens.find(([t]) => t >= at) || screens[screens.length - 1] || [0, '?'];
+      return ms.toFixed(0) + ' ms (' + seen[1] + ')';
+    });
+    console.log('  frames over 16.7 ms: ' + (where.join(', ') || 'none'));
     await phone.close();
   }
 } finally {
