@@ -10,6 +10,7 @@
 #include "save/GlobalInfo.h"
 #include "screens/UIManager.h"
 #include "screens/Visibility.h"
+#include "tutorial/TutorialManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,30 @@ bool IsStation(const GameObject* o) {
             return click->m_EnumInputType == enumInputTypes::Cookers;
     return false;
 }
+
+// During a tutorial step the kitchen and its HUD lie under the dark layer, and a tap reaches only
+// the step's own object there: the rest is no place for the focus.
+bool Shaded(GameObject* o) {
+    UIManager* ui = UIManager::Instance();
+    if (!o || !ui || !ui->InTutorialStep()) return false;
+    if (!o->isUI) {
+        TutorialManager* tutorial = TutorialManager::Instance();
+        return !tutorial || !tutorial->MatchClickedItem(o);
+    }
+    for (const GameObject* p = o; p; p = p->parent())
+        if (p == ui->m_GamePlayMenu) return true;
+    return false;
+}
+
+std::vector<FocusTarget> LiveTargets(Engine& e) {
+    std::vector<FocusTarget> targets = FocusTargets(e);
+    targets.erase(
+        std::remove_if(targets.begin(), targets.end(), [](const FocusTarget& t) { return Shaded(t.object); }),
+        targets.end());
+    return targets;
+}
+
+bool LiveTargetOf(Engine& e, GameObject* o, FocusTarget& t) { return !Shaded(o) && FocusTargetOf(e, o, t); }
 } // namespace
 
 void FocusManager::Start() {
@@ -342,13 +367,13 @@ void FocusManager::OnPress(const ButtonPress& press) {
 bool FocusManager::Reveal() {
     Engine* e = Engine::Current();
     FocusTarget t;
-    if (!FocusTargetOf(*e, Focused(), t)) {
+    if (!LiveTargetOf(*e, Focused(), t)) {
         focused_ = nullptr;
         for (auto it = activated_.rbegin(); it != activated_.rend() && !focused_; ++it)
-            if (FocusTargetOf(*e, it->get(), t)) focused_ = *it;
+            if (LiveTargetOf(*e, it->get(), t)) focused_ = *it;
     }
-    if (!FocusTargetOf(*e, Focused(), t)) {
-        const std::vector<FocusTarget> targets = FocusTargets(*e);
+    if (!LiveTargetOf(*e, Focused(), t)) {
+        const std::vector<FocusTarget> targets = LiveTargets(*e);
         const int i = NearestToCentre(targets, e->screenWidth, e->screenHeight);
         focused_ = i < 0 ? nullptr : targets[static_cast<size_t>(i)].object;
     }
@@ -360,11 +385,11 @@ bool FocusManager::Reveal() {
 void FocusManager::Move(FocusDirection dir) {
     Engine* e = Engine::Current();
     FocusTarget from;
-    if (!FocusTargetOf(*e, Focused(), from)) {
+    if (!LiveTargetOf(*e, Focused(), from)) {
         Reveal();
         return;
     }
-    const std::vector<FocusTarget> targets = FocusTargets(*e);
+    const std::vector<FocusTarget> targets = LiveTargets(*e);
     const int i = NearestInDirection(targets, from, dir);
     if (i >= 0) focused_ = targets[static_cast<size_t>(i)].object;
     PlaceRing();
@@ -373,7 +398,7 @@ void FocusManager::Move(FocusDirection dir) {
 void FocusManager::Activate() {
     Engine* e = Engine::Current();
     FocusTarget t;
-    if (!FocusTargetOf(*e, Focused(), t)) {
+    if (!LiveTargetOf(*e, Focused(), t)) {
         Reveal();
         return;
     }
@@ -399,6 +424,7 @@ void FocusManager::JumpToStation(int number) {
         return a.centreY() < b.centreY();
     });
     if (number < 1 || static_cast<size_t>(number) > stations.size()) return;
+    if (Shaded(stations[static_cast<size_t>(number - 1)].object)) return;
     focused_ = stations[static_cast<size_t>(number - 1)].object;
     shown_ = true;
     PlaceRing();
@@ -422,7 +448,7 @@ void FocusManager::PlaceRing() {
     if (!m_Ring) return;
     Engine* e = Engine::Current();
     FocusTarget t;
-    const bool show = e && shown_ && FocusTargetOf(*e, Focused(), t) && m_Ring->parent();
+    const bool show = e && shown_ && LiveTargetOf(*e, Focused(), t) && m_Ring->parent();
     if (show != m_Ring->activeSelf()) m_Ring->SetActive(show);
     GameObject* on = show ? Focused() : nullptr;
     if (on != pathOf_.get() || (!on && !m_FocusedPath.empty())) {
