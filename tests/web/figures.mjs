@@ -49,6 +49,7 @@ try {
       setInterval(() => window.screens.push([performance.now(), get('UIManager.m_SelectedMenu') + '/' +
                                              get('UIManager.m_SelectedDialogueBox')]), 100);
     });
+    await page.waitForTimeout(600); // as a player would: the selection's zoom ends before the tap
     await playFirstOrder(page, true);
     await playToLevelComplete(page, true);
     await waitFor(page, 'UIManager.m_LevelCompleteMenu.active', 'true', 10);
