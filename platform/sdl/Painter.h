@@ -18,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/sdl/BandedPicture.h"
 #include "platform/sdl/DrawList.h"
+#include "platform/sdl/GlyphSet.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -225,9 +226,11 @@ private:
     void MakeRoom(size_t bytes, const Picture& keep);
     // Destroys a text's textures and takes it out of its bucket, an emptied bucket out of the map.
     void DropText(TextMap::iterator it, size_t index);
-    // A dropped text's texture of the size of `rendered`, filled with its pixels (null: none): a
+    // A dropped text's texture of the given size and format, filled with `pixels` (null: none): a
     // changing text of one size, such as a clock, takes the texture its last value left.
-    SDL_Texture* SpareTextTexture(const SDL_Surface& rendered);
+    SDL_Texture* SpareTextTexture(const void* pixels, int pitch, int width, int height, Uint32 pixelFormat);
+    // The kept glyphs of a font, as Font keys it.
+    GlyphSet& GlyphsOf(bool bold, int px, int outlinePx);
     void KeepSpareTextTexture(SDL_Texture* texture); // or destroys it
     static constexpr size_t kMostSpareTextTextures = 8, kMostSpareTextBytes = 64u << 10;
     // Starts (or continues) the batch of `texture` with room for `vertices` more; returns the index of
@@ -317,9 +320,11 @@ private:
     size_t textCount_ = 0;
     std::string textKey_; // reused to build a text's key without allocating
     size_t cacheBytes_ = 0;
-    std::unordered_map<uint64_t, TTF_Font*> fonts_; // by (bold, px, outline)
-    std::string fontData_[2];                       // regular, bold
-    std::unordered_set<std::string> reported_;      // problems already logged
+    std::unordered_map<uint64_t, TTF_Font*> fonts_;    // by (bold, px, outline)
+    std::unordered_map<uint64_t, GlyphSet> glyphSets_; // likewise
+    std::vector<uint32_t> composed_;                   // a text laid out from glyphs, reused
+    std::string fontData_[2];                          // regular, bold
+    std::unordered_set<std::string> reported_;         // problems already logged
 
     std::vector<Item> world_, ui_; // this frame's, kept to reuse their memory
 

@@ -163,10 +163,31 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
     if (!font) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
     auto render = [&](TTF_Font* with, int wrap) -> SDL_Texture* {
+        // A text of digits and marks is laid out from glyphs kept per font: the same pixels,
+        // and once they are made a changing clock costs no allocation.
+        int w = 0, h = 0;
+        if (GlyphsOf(bold, px, with == font ? 0 : outlinePx)
+                .Compose(with, text, wrap, align, composed_, w, h)) {
+            const void* pixels = composed_.data();
+            const int pitch = w * 4;
+            SDL_Texture* tex = SpareTextTexture(pixels, pitch, w, h, SDL_PIXELFORMAT_ARGB8888);
+            if (!tex) {
+                tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+                if (tex && SDL_UpdateTexture(tex, nullptr, pixels, pitch) != 0) {
+                    SDL_DestroyTexture(tex);
+                    tex = nullptr;
+                }
+            }
+            if (tex) {
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+                return tex;
+            }
+        }
         TTF_SetFontWrappedAlign(with, align);
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(with, text.c_str(), white, static_cast<Uint32>(wrap));
         if (!s) return nullptr;
-        SDL_Texture* tex = SpareTextTexture(*s);
+        SDL_Texture* tex = SpareTextTexture(s->pixels, s->pitch, s->w, s->h, s->format->format);
         if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
         if (tex) {
@@ -215,16 +236,26 @@ const Painter::CachedText* Painter::TextTexture(const std::string& text, bool bo
     return &it->second.back().second;
 }
 
-SDL_Texture* Painter::SpareTextTexture(const SDL_Surface& rendered) {
+GlyphSet& Painter::GlyphsOf(bool bold, int px, int outlinePx) {
+    const uint64_t key = (static_cast<uint64_t>(bold) << 63) |
+                         (static_cast<uint64_t>(static_cast<uint32_t>(outlinePx)) << 32) |
+                         static_cast<uint32_t>(px);
+    if (auto it = glyphSets_.find(key); it != glyphSets_.end()) return it->second;
+    if (glyphSets_.size() >= 24) glyphSets_.clear(); // rarely: many sizes during tweens; start over
+    return glyphSets_[key];
+}
+
+SDL_Texture* Painter::SpareTextTexture(const void* pixels, int pitch, int width, int height,
+                                       Uint32 pixelFormat) {
     for (size_t i = 0; i < spareTextTextures_.size(); ++i) {
         SDL_Texture* t = spareTextTextures_[i];
         Uint32 format = 0;
         int w = 0, h = 0;
-        if (SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0 || w != rendered.w || h != rendered.h ||
-            format != rendered.format->format)
+        if (SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0 || w != width || h != height ||
+            format != pixelFormat)
             continue;
         spareTextTextures_.erase(spareTextTextures_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (SDL_UpdateTexture(t, nullptr, rendered.pixels, rendered.pitch) != 0) {
+        if (SDL_UpdateTexture(t, nullptr, pixels, pitch) != 0) {
             SDL_DestroyTexture(t);
             return nullptr;
         }

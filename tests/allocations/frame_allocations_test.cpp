@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -210,4 +212,50 @@ TEST(FrameAllocations, SteadyFramesOfTheBusyLevelAllocateAlmostNever) {
         << allocations << " allocations in " << allocatingFrames << " of " << steadyFrames
         << " frames (frame:allocations):" << firstFrames;
     EXPECT_LE(mostInAFrame, 4u) << firstFrames;
+}
+
+// A clock of digits, outlined, at the sizes the HUD shows it: once its glyphs are made and a
+// dropped value has left its texture, a new value is drawn without touching the heap.
+TEST(FrameAllocations, AClockChangeAllocatesNothingOnceWarm) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    for (bool bold : {false, true})
+        for (float fontSize : {22.0f, 36.0f}) {
+            Engine engine;
+            engine.screenWidth = kWidth, engine.screenHeight = kHeight;
+            GameObject* cam = engine.scene().CreateObject("Camera");
+            cam->camera = std::make_unique<Camera>();
+            cam->camera->orthographicSize = 5;
+            engine.ApplyScreen();
+            GameObject* canvas = engine.scene().CreateObject("Canvas");
+            canvas->isUI = true;
+            GameObject* clock = engine.scene().CreateObject("Clock", canvas);
+            clock->isUI = true;
+            clock->rectSize = {240, 70};
+            clock->text = std::make_unique<UIText>();
+            clock->text->bold = bold;
+            clock->text->fontSize = fontSize;
+            clock->text->outline = {0, 0, 0, 1};
+            clock->text->color = {1, 1, 1, 1};
+            LayOutCanvas(canvas, kWidth, kHeight);
+            PainterSurface target;
+            target.Open(kWidth, kHeight);
+            ASSERT_TRUE(target.painter) << SDL_GetError();
+            target.painter->SetCacheBudget(1); // every value not drawn in a frame is dropped after it
+            auto show = [&](int seconds) {
+                char value[16];
+                std::snprintf(value, sizeof value, " %02d:%02d", seconds / 60, seconds % 60);
+                clock->text->text = value; // within the string's own storage
+                target.Draw(engine);
+            };
+            for (int s = 0; s < 20; ++s) show(s); // every digit's glyph made, the textures kept
+            std::string allocating;
+            for (int s = 20; s < 200; ++s) {
+                const uint64_t before = shortorder_main_thread_allocations();
+                show(s);
+                const uint64_t n = shortorder_main_thread_allocations() - before;
+                if (n > 0 && allocating.size() < 200)
+                    allocating += " " + clock->text->text + ":" + std::to_string(n);
+            }
+            EXPECT_EQ(allocating, "") << "bold " << bold << ", size " << fontSize << " (value:allocations)";
+        }
 }
