@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 inline GameOptions SeededShippedGame(const TempDir& save, uint64_t seed) {
     GameOptions options;
@@ -33,6 +34,20 @@ inline GameOptions ShippedGameAt(const TempDir& save, float w, float h) {
 inline void PlaySeconds(Engine& e, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) e.Step(1.0f / 60);
 }
+
+// The shipped game started from `options` and played on to the restaurant selection, its
+// entrance over. A suite asserts `started` (with `error` for why not) before it plays.
+struct GameAtSelection {
+    explicit GameAtSelection(const GameOptions& options) : app(options) {
+        started = app.Start(error);
+        if (started) PlaySeconds(app.engine(), 3.2f);
+    }
+    Engine& engine() { return app.engine(); }
+
+    GameApp app;
+    std::string error;
+    bool started = false;
+};
 
 // From the restaurant selection, opens level `levelIndex` of restaurant `name` with every level
 // of it open, and starts it past its target dialog. The restaurant, or nullptr without managers.

@@ -31,11 +31,9 @@ void ExpectFits(Engine& e, const GameObject* count, const std::string& shown) {
 
 TEST(DiamondBadges, TheLargestBalanceFitsEveryBadge) {
     TempDir save;
-    GameApp app(SeededShippedGame(save, 1));
-    std::string error;
-    ASSERT_TRUE(app.Start(error)) << error;
-    Engine& e = app.engine();
-    PlaySeconds(e, 3.2f);
+    GameAtSelection game(SeededShippedGame(save, 1));
+    ASSERT_TRUE(game.started) << game.error;
+    Engine& e = game.engine();
     UIManager* ui = UIManager::Instance();
     ASSERT_NE(ui, nullptr);
     ui->SetDiamonds(INT_MAX);

@@ -13,11 +13,9 @@ TEST(DishTaps, ATapOnTheFoodDrawnOnADishReachesTheDish) {
                                      EnumRestaurantNames::ICECREAM, EnumRestaurantNames::BURGER}) {
         const std::string where = EnumName(name);
         TempDir save;
-        GameApp app(SeededShippedGame(save, 3));
-        std::string error;
-        ASSERT_TRUE(app.Start(error)) << error;
-        Engine& e = app.engine();
-        PlaySeconds(e, 3.2f);
+        GameAtSelection game(SeededShippedGame(save, 3));
+        ASSERT_TRUE(game.started) << game.error;
+        Engine& e = game.engine();
         Restaurant* r = StartOpenedLevel(e, name, 29);
         ASSERT_NE(r, nullptr);
         ASSERT_EQ(r->m_ResturantName, name);

@@ -155,11 +155,9 @@ void Activate(Engine& e, PressDevice device) { FocusDriver(e, device).Activate()
 
 TEST(FocusInTheShippedGame, TheRingShowsOnPressesAndActivatingIsThePointersTap) {
     TempDir save;
-    GameApp app(SeededShippedGame(save, 7));
-    std::string error;
-    ASSERT_TRUE(app.Start(error)) << error;
-    Engine& e = app.engine();
-    PlaySeconds(e, 3.2f);
+    GameAtSelection game(SeededShippedGame(save, 7));
+    ASSERT_TRUE(game.started) << game.error;
+    Engine& e = game.engine();
     UIManager* ui = UIManager::Instance();
     FocusManager* focus = FocusManager::Instance();
     ASSERT_EQ(ui->m_SelectedMenu, EnumMenus::ResturantSelection);
@@ -219,11 +217,9 @@ TEST(FocusInTheShippedGame, TheRingShowsOnPressesAndActivatingIsThePointersTap) 
 
 TEST(FocusInTheShippedGame, NeverOnWhatADialogCoversAndPauseAndRumbleAnswerThePad) {
     TempDir save;
-    GameApp app(SeededShippedGame(save, 7));
-    std::string error;
-    ASSERT_TRUE(app.Start(error)) << error;
-    Engine& e = app.engine();
-    PlaySeconds(e, 3.2f);
+    GameAtSelection game(SeededShippedGame(save, 7));
+    ASSERT_TRUE(game.started) << game.error;
+    Engine& e = game.engine();
     UIManager* ui = UIManager::Instance();
     Restaurant* r = StartOpenedLevel(e, EnumRestaurantNames::DONUT, 4);
     ASSERT_NE(r, nullptr);
@@ -289,11 +285,9 @@ TEST(FocusInTheShippedGame, APadAloneWinsLevelOneOfEveryRestaurant) {
                                      EnumRestaurantNames::ICECREAM, EnumRestaurantNames::BURGER}) {
         SCOPED_TRACE(EnumName(name));
         TempDir save;
-        GameApp app(SeededShippedGame(save, 7));
-        std::string error;
-        ASSERT_TRUE(app.Start(error)) << error;
-        Engine& e = app.engine();
-        PlaySeconds(e, 3.2f);
+        GameAtSelection game(SeededShippedGame(save, 7));
+        ASSERT_TRUE(game.started) << game.error;
+        Engine& e = game.engine();
         UIManager* ui = UIManager::Instance();
         // A returning player with every restaurant open (set up, not played).
         for (Restaurant* r : ResturantManager::Instance()->m_Resturants) r->m_Islocked = false;
@@ -372,11 +366,9 @@ TEST(FocusInTheShippedGame, KeysReachEveryButtonOfEveryScreenAndDialogAtEverySha
 
 TEST(FocusInTheShippedGame, NeverOnLevelButtonsMaskedOffTheStrip) {
     TempDir save;
-    GameApp app(SeededShippedGame(save, 7));
-    std::string error;
-    ASSERT_TRUE(app.Start(error)) << error;
-    Engine& e = app.engine();
-    PlaySeconds(e, 3.2f);
+    GameAtSelection game(SeededShippedGame(save, 7));
+    ASSERT_TRUE(game.started) << game.error;
+    Engine& e = game.engine();
     ResturantManager::Instance()->m_Resturants[0]->m_LevelsUnlocked = 30;
     UIManager::Instance()->SelectRestaurant(static_cast<int>(EnumRestaurantNames::DONUT));
     PlaySeconds(e, 1.0f);

@@ -15,11 +15,9 @@ TEST(OrderBubbles, EveryOrderItemIsAtLeastFortyPixelsTallAt1280x720) {
                                      EnumRestaurantNames::ICECREAM, EnumRestaurantNames::BURGER}) {
         const std::string where = EnumName(name);
         TempDir save;
-        GameApp app(SeededShippedGame(save, 5));
-        std::string error;
-        ASSERT_TRUE(app.Start(error)) << error;
-        Engine& e = app.engine();
-        PlaySeconds(e, 3.2f);
+        GameAtSelection game(SeededShippedGame(save, 5));
+        ASSERT_TRUE(game.started) << game.error;
+        Engine& e = game.engine();
         ASSERT_NE(StartOpenedLevel(e, name, 29), nullptr);
         int items = 0;
         for (int second = 0; second < 40 && items < 12; ++second) {

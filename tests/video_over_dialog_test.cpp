@@ -1,6 +1,7 @@
 // A rewarded video watched from a level-failed dialog with the window's own simulated service:
 // the level stands still while the dialog and the video over it are open, also after the reward
 // was earned and the video still shows, and play resumes once the video has closed.
+#include "ShippedGame.h"
 #include "TestSupport.h"
 #include "ads/MyAdsManager.h"
 #include "app/GameApp.h"
@@ -23,12 +24,7 @@ namespace {
 class VideoOverDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameOptions options;
-        options.contentDir = ShippedContent();
-        options.saveDir = save_.path();
-        options.seeded = true;
-        options.seed = 7;
-        app_ = std::make_unique<GameApp>(options);
+        app_ = std::make_unique<GameApp>(SeededShippedGame(save_, 7));
         app_->makeAds = [this] {
             auto ads = std::make_unique<SimulatedAds>(SimulatedAds::Timing{0, 0, kVideoSeconds});
             ads_ = ads.get();

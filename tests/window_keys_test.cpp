@@ -1,6 +1,7 @@
 // Keys as the window hands them to the game: a key press reaches the focus (Escape included, as
 // the back key by default), and while a rewarded video covers the game, back or activate keys press
 // its close button, since that is all there is to press.
+#include "ShippedGame.h"
 #include "TestSupport.h"
 #include "ads/MyAdsManager.h"
 #include "app/GameApp.h"
@@ -25,12 +26,7 @@ protected:
         GTEST_SKIP() << "the browser build's window is the page's canvas, which Node lacks";
 #endif
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-        GameOptions options;
-        options.contentDir = ShippedContent();
-        options.saveDir = save_.path();
-        options.seeded = true;
-        options.seed = 7;
-        app_ = std::make_unique<GameApp>(options);
+        app_ = std::make_unique<GameApp>(SeededShippedGame(save_, 7));
         app_->makeAds = [this] {
             auto ads = std::make_unique<SimulatedAds>(SimulatedAds::Timing{0, 0, 30});
             ads_ = ads.get();
