@@ -12,13 +12,16 @@ namespace {
 constexpr int kMostPresses = 40; // more than any screen needs to cross it
 }
 
-void FocusDriver::Press(const char* key, const char* padButton) {
-    const ButtonPress press{device_, device_ == PressDevice::Pad ? padButton : key};
+// Presses what the default bindings bind to `action` on the driver's device (its first key).
+void FocusDriver::Press(InputAction action) {
+    static const InputBindings defaults;
+    const BindingSlot slot = device_ == PressDevice::Pad ? BindingSlot::Pad : BindingSlot::Key;
+    const ButtonPress press{device_, defaults.Bound(action, slot)};
     if (onPress) onPress(press);
     engine_.PressButton(press);
 }
 
-void FocusDriver::Activate() { Press("Return", "a"); }
+void FocusDriver::Activate() { Press(InputAction::Activate); }
 
 namespace {
 // The first direction of a shortest path of presses from targets[from] to targets[to] (a slider
@@ -51,6 +54,19 @@ bool FirstStep(const std::vector<FocusTarget>& targets, size_t from, size_t to, 
     return true;
 }
 
+InputAction ActionOf(FocusDirection d) {
+    switch (d) {
+    case FocusDirection::Up:
+        return InputAction::Up;
+    case FocusDirection::Down:
+        return InputAction::Down;
+    case FocusDirection::Left:
+        return InputAction::Left;
+    default:
+        return InputAction::Right;
+    }
+}
+
 int IndexOf(const std::vector<FocusTarget>& targets, const GameObject* o) {
     for (size_t i = 0; i < targets.size(); ++i)
         if (targets[i].object == o) return static_cast<int>(i);
@@ -68,25 +84,12 @@ bool FocusDriver::FocusOn(GameObject* target) {
         const int to = IndexOf(targets, target);
         if (to < 0) return false;
         if (from < 0) {
-            Press("Down", "dpdown"); // the first press only shows the ring
+            Press(InputAction::Down); // the first press only shows the ring
             continue;
         }
         FocusDirection d;
         if (!FirstStep(targets, static_cast<size_t>(from), static_cast<size_t>(to), d)) return false;
-        switch (d) {
-        case FocusDirection::Up:
-            Press("Up", "dpup");
-            break;
-        case FocusDirection::Down:
-            Press("Down", "dpdown");
-            break;
-        case FocusDirection::Left:
-            Press("Left", "dpleft");
-            break;
-        case FocusDirection::Right:
-            Press("Right", "dpright");
-            break;
-        }
+        Press(ActionOf(d));
     }
     return focus->RingShown() && focus->Focused() == target;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/ButtonPress.h"
+#include "screens/InputBindings.h"
 
 #include <functional>
 
@@ -23,7 +24,7 @@ public:
     std::function<void(const ButtonPress&)> onPress;
 
 private:
-    void Press(const char* key, const char* padButton);
+    void Press(InputAction action);
     Engine& engine_;
     PressDevice device_;
 };

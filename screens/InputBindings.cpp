@@ -7,7 +7,14 @@
 namespace {
 const std::string kEmpty;
 
+constexpr BindingSlot kSlots[] = {BindingSlot::Key, BindingSlot::KeyAlt, BindingSlot::Pad};
+
 bool IsPadSlot(BindingSlot slot) { return slot == BindingSlot::Pad; }
+
+// The table of names a slot can hold.
+const std::vector<std::string>& NamesFor(BindingSlot slot) {
+    return IsPadSlot(slot) ? InputBindings::BindablePadButtons() : InputBindings::BindableKeys();
+}
 
 // The stick's directions move the focus whatever the bindings say.
 InputAction StickDirection(const std::string& name) {
@@ -135,7 +142,7 @@ const std::string& InputBindings::Bound(InputAction action, BindingSlot slot) co
 bool InputBindings::Bind(InputAction action, BindingSlot slot, const std::string& name) {
     const size_t i = Index(action);
     if (i >= slots_.size()) return false;
-    const auto& table = IsPadSlot(slot) ? BindablePadButtons() : BindableKeys();
+    const auto& table = NamesFor(slot);
     if (!name.empty() && std::find(table.begin(), table.end(), name) == table.end()) return false;
     if (!name.empty())
         for (auto& row : slots_)
@@ -169,10 +176,10 @@ int InputBindings::StationNumberOf(const ButtonPress& press) {
 void InputBindings::Read(const Store& store) {
     ResetToDefaults();
     for (InputAction action : kBindableActions)
-        for (BindingSlot slot : {BindingSlot::Key, BindingSlot::KeyAlt, BindingSlot::Pad}) {
+        for (BindingSlot slot : kSlots) {
             const std::string key = StoredKey(action, slot);
             if (!store.HasKey(key)) continue;
-            const auto& table = IsPadSlot(slot) ? BindablePadButtons() : BindableKeys();
+            const auto& table = NamesFor(slot);
             const int at = store.GetInt(key, -2);
             if (at == -1)
                 slots_[Index(action)][static_cast<size_t>(slot)].clear();
@@ -183,8 +190,8 @@ void InputBindings::Read(const Store& store) {
 
 void InputBindings::Write(Store& store) const {
     for (InputAction action : kBindableActions)
-        for (BindingSlot slot : {BindingSlot::Key, BindingSlot::KeyAlt, BindingSlot::Pad}) {
-            const auto& table = IsPadSlot(slot) ? BindablePadButtons() : BindableKeys();
+        for (BindingSlot slot : kSlots) {
+            const auto& table = NamesFor(slot);
             const std::string& name = Bound(action, slot);
             const auto at = std::find(table.begin(), table.end(), name);
             store.SetInt(StoredKey(action, slot),
