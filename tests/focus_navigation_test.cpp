@@ -19,6 +19,7 @@
 #include "screens/TurnPrompt.h"
 #include "screens/UIManager.h"
 #include "tools/keys_script/EveryScreen.h"
+#include "tools/keys_script/WayIntoLevelOne.h"
 
 #include <gtest/gtest.h>
 
@@ -294,21 +295,15 @@ TEST(FocusInTheShippedGame, APadAloneWinsLevelOneOfEveryRestaurant) {
         ui->SetRestaurantsLockStatus();
         const uint64_t pointer = e.pointerUses();
 
-        GameObject* shop = e.scene().Find(std::string("RestaurantSelectionSprites/") +
-                                          (name == EnumRestaurantNames::DONUT      ? "Donut"
-                                           : name == EnumRestaurantNames::STEAK    ? "Steak"
-                                           : name == EnumRestaurantNames::ICECREAM ? "Icecream"
-                                                                                   : "Burger"));
-        ASSERT_TRUE(FocusOn(e, shop, PressDevice::Pad));
+        const WayIntoLevelOne way(name);
+        ASSERT_TRUE(FocusOn(e, e.scene().Find(way.shop), PressDevice::Pad));
         Activate(e, PressDevice::Pad);
         PlaySeconds(e, 1.5f);
         ASSERT_EQ(ui->m_SelectedMenu, EnumMenus::LevelSelection);
-        ASSERT_TRUE(FocusOn(e, e.scene().Find("Canvas/LevelSelectionMenu/LevelsPanel/Strip/Page1/Level1"),
-                            PressDevice::Pad));
+        ASSERT_TRUE(FocusOn(e, e.scene().Find(way.level), PressDevice::Pad));
         Activate(e, PressDevice::Pad);
         PlaySeconds(e, 1.0f);
-        ASSERT_TRUE(FocusOn(e, e.scene().Find("Canvas/PnlDialoguesBoxesLevelStart/DlgLevelTarget/Play"),
-                            PressDevice::Pad));
+        ASSERT_TRUE(FocusOn(e, e.scene().Find(way.play), PressDevice::Pad));
         Activate(e, PressDevice::Pad);
         PlaySeconds(e, 0.5f);
         ASSERT_EQ(ui->m_SelectedMenu, EnumMenus::GamePlay);

@@ -22,6 +22,7 @@
 #include "screens/FocusTargets.h"
 #include "screens/UIManager.h"
 #include "tools/keys_script/EveryScreen.h"
+#include "tools/keys_script/WayIntoLevelOne.h"
 
 #include <cstdio>
 #include <iostream>
@@ -66,19 +67,6 @@ private:
     int frames_ = 0;
 };
 
-const char* ShopName(EnumRestaurantNames r) {
-    switch (r) {
-    case EnumRestaurantNames::DONUT:
-        return "Donut";
-    case EnumRestaurantNames::STEAK:
-        return "Steak";
-    case EnumRestaurantNames::ICECREAM:
-        return "Icecream";
-    default:
-        return "Burger";
-    }
-}
-
 bool Play(GameApp& app, EnumRestaurantNames name, Recorder& rec, std::string& error) {
     Engine& e = app.engine();
     if (name != EnumRestaurantNames::DONUT) {
@@ -97,15 +85,16 @@ bool Play(GameApp& app, EnumRestaurantNames name, Recorder& rec, std::string& er
         error = "the keys cannot reach " + path;
         return false;
     };
-    if (!reach(std::string("RestaurantSelectionSprites/") + ShopName(name))) return false;
+    const WayIntoLevelOne way(name);
+    if (!reach(way.shop)) return false;
     keys.Activate();
     rec.Frames(e, 90);
     rec.Line("expect UIManager.m_SelectedMenu == LevelSelection");
-    if (!reach("Canvas/LevelSelectionMenu/LevelsPanel/Strip/Page1/Level1")) return false;
+    if (!reach(way.level)) return false;
     keys.Activate();
     rec.Frames(e, 60);
     rec.Line("expect UIManager.m_SelectedDialogueBox == LevelTarget");
-    if (!reach("Canvas/PnlDialoguesBoxesLevelStart/DlgLevelTarget/Play")) return false;
+    if (!reach(way.play)) return false;
     keys.Activate();
     rec.Frames(e, 30);
     Autoplay bot(1.0f);
@@ -123,6 +112,7 @@ bool Play(GameApp& app, EnumRestaurantNames name, Recorder& rec, std::string& er
     rec.Line("expect LevelsManager.m_CustomersMissed == 0");
     return true;
 }
+
 bool ReachEveryButton(GameApp& app, const ScreenSetup& screen, Recorder& rec, std::string& error) {
     Engine& e = app.engine();
     for (const auto& [key, value] : kEveryScreenStoredSettings) {
