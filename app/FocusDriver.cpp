@@ -55,16 +55,9 @@ bool FirstStep(const std::vector<FocusTarget>& targets, size_t from, size_t to, 
 }
 
 InputAction ActionOf(FocusDirection d) {
-    switch (d) {
-    case FocusDirection::Up:
-        return InputAction::Up;
-    case FocusDirection::Down:
-        return InputAction::Down;
-    case FocusDirection::Left:
-        return InputAction::Left;
-    default:
-        return InputAction::Right;
-    }
+    for (const auto& [action, direction] : kFocusMoves)
+        if (direction == d) return action;
+    return InputAction::Right;
 }
 
 int IndexOf(const std::vector<FocusTarget>& targets, const GameObject* o) {

@@ -27,16 +27,9 @@ constexpr float kCornerHalf = 28;    // half a corner piece's side, in UI units
 constexpr size_t kActivatedKept = 8; // dialogs and pages open over one another no deeper than this
 
 FocusDirection DirectionOf(InputAction a) {
-    switch (a) {
-    case InputAction::Up:
-        return FocusDirection::Up;
-    case InputAction::Down:
-        return FocusDirection::Down;
-    case InputAction::Left:
-        return FocusDirection::Left;
-    default:
-        return FocusDirection::Right;
-    }
+    for (const auto& [action, direction] : kFocusMoves)
+        if (action == a) return direction;
+    return FocusDirection::Right;
 }
 
 bool IsStation(const GameObject* o) {

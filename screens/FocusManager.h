@@ -13,7 +13,15 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+// The actions that move the focus, each with the direction it moves it in.
+inline constexpr std::pair<InputAction, FocusDirection> kFocusMoves[] = {
+    {InputAction::Up, FocusDirection::Up},
+    {InputAction::Down, FocusDirection::Down},
+    {InputAction::Left, FocusDirection::Left},
+    {InputAction::Right, FocusDirection::Right}};
 
 class FocusManager : public Component {
     SO_COMPONENT(FocusManager)
@@ -63,8 +71,6 @@ public:
     // Shakes the pad for a refused tap or a walk-out, when a pad is what the player uses and the
     // switch is on.
     static void Rumble(float strength, float seconds);
-
-    InputBindings& bindings() { return bindings_; }
 
 private:
     void Move(FocusDirection dir);
