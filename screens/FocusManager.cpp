@@ -264,6 +264,11 @@ void FocusManager::ShowKeysHelp(bool show) {
     if (SoundsManager* s = SoundsManager::Instance())
         s->PlaySound(EnumSounds::BUTTON, s->m_SoundSourceGamplayClick);
     if (show && m_KeysHelpText && m_KeysHelpText->text) m_KeysHelpText->text->text = KeysHelpText();
+    // The help takes the controls panel's place, as the panel takes the help's.
+    if (show && m_Controls && m_Controls->activeSelf()) {
+        rebinding_ = -1;
+        vis::Hide(m_Controls);
+    }
     // Reading the keys takes a while: a level in play waits paused under the help.
     if (UIManager* ui = UIManager::Instance(); show && ui && ui->InPlay()) ui->OnBtnPause();
     m_KeysHelp->SetActive(show);
