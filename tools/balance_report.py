@@ -11,7 +11,6 @@ RESTAURANTS = ["DONUT", "STEAK", "ICECREAM", "BURGER"]
 TITLES = {"DONUT": "Donut shop", "STEAK": "Steakhouse", "ICECREAM": "Ice-cream parlour", "BURGER": "Burger bar"}
 TASKS = {"CompleteInTime": "in time", "CompleteInCustomers": "customers", "DontMissCustomer": "don't miss",
          "DontBurn": "don't burn"}
-COLOURS = {0.5: "#4CB944", 1.5: "#E8A33C", 3.0: "#E8453C"}
 # The autoplay's play styles (app/PlayStyle.h), the default first, and what each does.
 STYLES = collections.OrderedDict([
     ("bot", "the autoplay's own way: serves whatever is ready, then works on every waiting order, most "

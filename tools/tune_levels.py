@@ -34,7 +34,6 @@ import concurrent.futures
 import csv
 import json
 import os
-import re
 import shutil
 import subprocess
 import sys
