@@ -1124,6 +1124,22 @@ TEST_F(PainterFrames, AScreensPicturesAreRasterisedOnceHoweverSeldomTheyShow) {
     EXPECT_LE(settled, 7u);
 }
 
+TEST_F(PainterFrames, AZoomsScalingTextureGoesWithItsScreen) {
+    // A picture as large as the screen zooming in (scaled, blended copies), then another screen.
+    GameObject* zoom = WorldPicture("t/halves", 0, 0, 17, 10);
+    for (int i = 0; i < 10; ++i) {
+        float s = 1.2f - 0.02f * static_cast<float>(i);
+        zoom->localScale = {s, s, 1};
+        Draw(0, 0);
+    }
+    const size_t screenBytes = 640 * 360 * 4;
+    ASSERT_GE(painter->scalingBytes(), screenBytes / 2) << "the zoom was drawn through scaled copies";
+    zoom->SetActive(false);
+    WorldPicture("t/white", 0, 0, 1, 1);
+    for (int i = 0; i < 3; ++i) Draw(0, 0);
+    EXPECT_LT(painter->scalingBytes(), screenBytes / 16);
+}
+
 TEST_F(PainterFrames, AFrameShowsAtOnceAndPicturesSharpenWithinAFewFrames) {
     // Left half red, right half blue, 144 pixels wide around the centre.
     WorldPicture("t/halves", 0, 0, 4, 4);

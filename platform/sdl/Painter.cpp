@@ -92,6 +92,8 @@ void Painter::DrawOverlay(const Scene& overlay, float w, float h) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+size_t Painter::scalingBytes() const { return scaledCopies_ ? scaledCopies_->bytes() : 0; }
+
 void Painter::Invalidate() { shownValid_ = false; }
 
 void Painter::CarryOut() {

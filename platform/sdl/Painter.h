@@ -79,6 +79,8 @@ public:
     size_t cachedTextures() const { return pictureTextures_ + textCount_; }
     size_t cachedBytes() const { return cacheBytes_; }
     uint64_t rasterisations() const { return rasterisations_; }
+    // Bytes of the textures scaled copies are drawn through (the software renderer's).
+    size_t scalingBytes() const;
     // Called with each picture's name and size as it is rasterised (for measurements).
     void OnRasterise(std::function<void(const std::string& picture, int w, int h)> call) {
         onRasterise_ = std::move(call);

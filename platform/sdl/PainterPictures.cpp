@@ -8,6 +8,7 @@
 #include "platform/SvgSize.h"
 #include "platform/sdl/PainterParts.h"
 #include "platform/sdl/PictureArt.h"
+#include "platform/sdl/ScaledCopies.h"
 
 #include <SDL_image.h>
 
@@ -265,7 +266,12 @@ void Painter::NoteScreen() {
             if (last) before += t.bytes;
             if (last && now) carried += t.bytes;
         }
-    if (carried * 2 < before) screenSince_ = frame_;
+    if (carried * 2 < before) {
+        screenSince_ = frame_;
+        // What the closed screen's scaled copies needed goes with it (a zoom's, as large as the
+        // screen); the new screen's copies make what they need.
+        if (scaledCopies_) scaledCopies_->Release();
+    }
 }
 
 Painter::PictureTexture* Painter::RasteriseBands(Picture& pic, const std::string& name, int w, int h,

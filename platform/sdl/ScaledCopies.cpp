@@ -16,6 +16,19 @@ ScaledCopies::~ScaledCopies() {
         if (s.texture) SDL_DestroyTexture(s.texture);
 }
 
+void ScaledCopies::Release() {
+    for (Scratch& s : scratch_) {
+        if (s.texture) SDL_DestroyTexture(s.texture);
+        s = Scratch{};
+    }
+}
+
+size_t ScaledCopies::bytes() const {
+    size_t total = 0;
+    for (const Scratch& s : scratch_) total += static_cast<size_t>(s.w) * static_cast<size_t>(s.h) * 4;
+    return total;
+}
+
 SDL_Texture* ScaledCopies::ScratchFor(size_t kind, int w, int h) {
     Scratch& s = scratch_[kind];
     if (s.texture && s.w >= w && s.h >= h) return s.texture;

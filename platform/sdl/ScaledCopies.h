@@ -26,6 +26,11 @@ public:
     // draws it as usual). The renderer's clip rectangle applies, as to any copy.
     bool Copy(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color mod, const SDL_Rect* src,
               const SDL_FRect& dst);
+    // Lets go of the textures copies were scaled through (a screen's zoom may have left one as large
+    // as the screen); the next copies make them again at the sizes they need.
+    void Release();
+    // Bytes of the textures held for scaling copies.
+    size_t bytes() const;
 
 private:
     // One texture per way of copying it out (blend mode and modulation each change how SDL maps a
