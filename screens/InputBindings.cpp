@@ -3,6 +3,7 @@
 #include "platform/Store.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 const std::string kEmpty;
@@ -46,26 +47,12 @@ size_t InputBindings::Index(InputAction action) {
 }
 
 const char* InputBindings::ActionName(InputAction action) {
-    switch (action) {
-    case InputAction::Up:
-        return "Up";
-    case InputAction::Down:
-        return "Down";
-    case InputAction::Left:
-        return "Left";
-    case InputAction::Right:
-        return "Right";
-    case InputAction::Activate:
-        return "Activate";
-    case InputAction::Back:
-        return "Back";
-    case InputAction::Pause:
-        return "Pause";
-    case InputAction::Help:
-        return "Help";
-    default:
-        return "";
-    }
+    // In the order of kBindableActions.
+    static constexpr const char* kNames[] = {"Up",       "Down", "Left",  "Right",
+                                             "Activate", "Back", "Pause", "Help"};
+    static_assert(std::size(kNames) == kBindableActions.size());
+    const size_t i = Index(action);
+    return i < kBindableActions.size() ? kNames[i] : "";
 }
 
 const std::vector<std::string>& InputBindings::BindableKeys() {
