@@ -455,7 +455,14 @@ def measure(content, levels, seeds):
 
 
 def main():
+    if len(sys.argv) == 2 and sys.argv[1] in ("-h", "--help"):
+        print(__doc__)
+        return
+    if len(sys.argv) > 2 or (len(sys.argv) == 2 and sys.argv[1].startswith("-")):
+        sys.exit("usage: python3 tools/tune_levels.py [CONTENT_DIR]")
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content")
+    if not os.path.isdir(os.path.join(content, "scene")):
+        sys.exit("tune_levels.py: %s holds no scene folder: not a content folder" % content)
     paths, choices = {}, {}
     tmp = tempfile.mkdtemp()
     try:
