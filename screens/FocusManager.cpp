@@ -370,6 +370,7 @@ bool FocusManager::Reveal() {
         for (auto it = activated_.rbegin(); it != activated_.rend() && !focused_; ++it)
             if (LiveTargetOf(*e, it->get(), t)) focused_ = *it;
     }
+    if (!LiveTargetOf(*e, Focused(), t) && LiveTargetOf(*e, m_QuitNo, t)) focused_ = m_QuitNo;
     if (!LiveTargetOf(*e, Focused(), t)) {
         const std::vector<FocusTarget> targets = LiveTargets(*e);
         const int i = NearestToCentre(targets, e->screenWidth, e->screenHeight);

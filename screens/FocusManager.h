@@ -34,11 +34,12 @@ public:
     GameObject* m_Controls = nullptr;     // the panel where bindings are changed
     GameObject* m_ControlSlots = nullptr; // its slot buttons, three per action in the actions' order
     GameObject* m_BtnRumble = nullptr;    // the settings' rumble switch (its icon shows on or off)
+    GameObject* m_QuitNo = nullptr;       // the quit question's harmless answer: the ring starts there
     float m_Padding = 10;                 // UI units between a target's bounds and the ring
     std::string m_FocusedPath;            // run-time: the scene path of what the ring is on, or ""
 
-    SO_FIELDS(m_Ring, m_KeysHelp, m_KeysHelpText, m_Controls, m_ControlSlots, m_BtnRumble, m_Padding,
-              m_FocusedPath)
+    SO_FIELDS(m_Ring, m_KeysHelp, m_KeysHelpText, m_Controls, m_ControlSlots, m_BtnRumble, m_QuitNo,
+              m_Padding, m_FocusedPath)
     SO_OPERATIONS(ShowKeysHelp, OnBtnRumbleClick, RingShown, ShowControls, OnBtnRebindClick,
                   OnBtnResetControlsClick, Rebinding)
 
@@ -78,7 +79,8 @@ private:
     void JumpToStation(int number);
     // Shows the ring on the focused thing if it can still be reached, else on the latest thing
     // activated that can be reached again (the button that opened a dialog now closed), else on the
-    // one nearest the screen's centre; false when the screen has nothing to focus.
+    // quit question's "no" when it is asked (two presses of the activate key never quit), else on
+    // the one nearest the screen's centre; false when the screen has nothing to focus.
     bool Reveal();
     void PlaceRing();
     void ShowRumbleSwitch();
