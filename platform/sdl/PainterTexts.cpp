@@ -17,6 +17,13 @@ namespace {
 constexpr float kMostScaleSteps = 64;  // 1.25^64: a factor of 1.6 million
 constexpr float kOutlineWidth = 0.07f; // text outline thickness, in font sizes
 
+// The outline's thickness in texels for a text rendered at px texels: at least one when it has one.
+int OutlinePx(const UIText& t, int px) {
+    return t.outline.a > 0
+               ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * static_cast<float>(px))))
+               : 0;
+}
+
 } // namespace
 
 int Painter::ScaleStep(float scale) {
@@ -39,10 +46,7 @@ bool Painter::RenderingOf(const UIText& t, float scale, float canvasScale, float
     out.px = std::clamp(px, 2, 1024);
     out.unitsPerTexel = t.fontSize / static_cast<float>(out.px);
     out.wrapPx = std::max(0, static_cast<int>(std::floor(boxWidth / out.unitsPerTexel)));
-    out.outlinePx =
-        t.outline.a > 0
-            ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * static_cast<float>(out.px))))
-            : 0;
+    out.outlinePx = OutlinePx(t, out.px);
     out.align = t.align == UIText::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                 : t.align == UIText::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                   : TTF_WRAPPED_ALIGN_CENTER;
@@ -63,10 +67,7 @@ const Painter::CachedText* Painter::FittedText(const UIText& t, TextRendering& h
             const int smaller =
                 static_cast<int>(std::floor(static_cast<float>(how.px) * std::sqrt(roomH / inkH)));
             how.px = std::max(least, std::min(smaller, how.px - 1));
-            how.outlinePx =
-                t.outline.a > 0
-                    ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * static_cast<float>(how.px))))
-                    : 0;
+            how.outlinePx = OutlinePx(t, how.px);
             ct = TextTexture(t.text, t.bold, how.px, how.wrapPx, how.align, how.outlinePx);
         }
         return ct;
@@ -81,10 +82,7 @@ const Painter::CachedText* Painter::FittedText(const UIText& t, TextRendering& h
         if (inkW <= roomW) break;
         const int smaller = static_cast<int>(std::floor(static_cast<float>(how.px) * roomW / inkW));
         how.px = std::max(2, std::min(smaller, how.px - 1));
-        how.outlinePx =
-            t.outline.a > 0
-                ? std::max(1, static_cast<int>(std::lround(kOutlineWidth * static_cast<float>(how.px))))
-                : 0;
+        how.outlinePx = OutlinePx(t, how.px);
         ct = TextTexture(t.text, t.bold, how.px, how.wrapPx, how.align, how.outlinePx);
     }
     return ct;
