@@ -1,4 +1,5 @@
 #include "bench/AllocationCounter.h"
+#include "bench/StackLines.h"
 
 #include <atomic>
 #include <cstdio>
@@ -25,21 +26,7 @@ thread_local bool t_inTrace = false;
 
 void WriteTraces() {
     if (!g_traceFile || !g_stacks) return;
-    std::FILE* f = std::fopen(g_traceFile, "w");
-    if (!f) return;
-    for (size_t i = 0; i < g_stackCount; ++i) {
-        // Each frame as its file and offset in it, which addr2line resolves.
-        for (int k = 0; k < g_stacks[i].depth; ++k) {
-            Dl_info info{};
-            void* pc = g_stacks[i].frames[k];
-            if (dladdr(pc, &info) && info.dli_fname)
-                std::fprintf(
-                    f, "%s+%#lx ", info.dli_fname,
-                    static_cast<unsigned long>(static_cast<char*>(pc) - static_cast<char*>(info.dli_fbase)));
-        }
-        std::fputc('\n', f);
-    }
-    std::fclose(f);
+    WriteStackLines(g_traceFile, g_stacks, g_stackCount);
 }
 
 // Resolves the trace settings before main (and warms backtrace, whose first call loads a library).

@@ -17,6 +17,7 @@
 // `python3 bench/allocation_stacks.py FILE` resolves and groups by caller.
 //
 // Nothing here allocates from the heap: the counts and stacks live in blocks mapped once.
+#include "bench/StackLines.h"
 #include "bench/probe/MallocCounter.h"
 
 #include <dlfcn.h>
@@ -93,22 +94,7 @@ void Count(Kind kind) {
     }
 }
 
-void WriteStacks() {
-    std::FILE* f = std::fopen(g_traceFile, "w");
-    if (!f) return;
-    for (size_t i = 0; i < g_stackCount; ++i) {
-        for (int k = 0; k < g_stacks[i].depth; ++k) {
-            Dl_info info{};
-            void* pc = g_stacks[i].frames[k];
-            if (dladdr(pc, &info) && info.dli_fname)
-                std::fprintf(
-                    f, "%s+%#lx ", info.dli_fname,
-                    static_cast<unsigned long>(static_cast<char*>(pc) - static_cast<char*>(info.dli_fbase)));
-        }
-        std::fputc('\n', f);
-    }
-    std::fclose(f);
-}
+void WriteStacks() { WriteStackLines(g_traceFile, g_stacks, g_stackCount); }
 
 void WriteSummary() {
     uint64_t counted = g_frames > g_skipFrames ? g_frames - g_skipFrames : 0;
