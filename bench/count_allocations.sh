@@ -34,20 +34,14 @@ done
 # The scripts run at the runner's default of 60 frames a second.
 skipFrames=$(python3 -c "import sys; print(round(float(sys.argv[1]) * 60))" "$skip")
 
-xvfb=""
-trap '[ -n "$xvfb" ] && kill "$xvfb"' EXIT
+source "$root/bench/private_display.sh"
+PRIVATE_XVFB=""
+trap '[ -n "$PRIVATE_XVFB" ] && kill "$PRIVATE_XVFB"' EXIT
 args=(--script "$script" --seed 7 --screen 1280x720)
 if [ "$mode" = headless ]; then
     args=(--headless "${args[@]}")
 elif [ -z "${DISPLAY:-}" ]; then
-    for n in $(seq 140 180); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-        xvfb=$!
-        export DISPLAY=":$n"
-        break
-    done
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
+    start_private_display 140 180
 fi
 
 out="$(mktemp)"

@@ -15,18 +15,10 @@ install_packages "${packages[@]}"
 
 bash "$root/tools/setup.sh" "$root/build"
 
-xvfb=""
-if [ -z "${DISPLAY:-}" ]; then
-    for n in $(seq 90 130); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-        xvfb=$!
-        export DISPLAY=":$n"
-        break
-    done
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
-fi
-trap '[ -n "$xvfb" ] && kill "$xvfb"' EXIT
+source "$root/bench/private_display.sh"
+PRIVATE_XVFB=""
+[ -n "${DISPLAY:-}" ] || start_private_display 90 130
+trap '[ -n "$PRIVATE_XVFB" ] && kill "$PRIVATE_XVFB"' EXIT
 
 cd "$root"
 "$root/build/shortorder_bench" "$@"

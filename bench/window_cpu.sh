@@ -13,17 +13,11 @@ script="$1" from="$2" seconds="$3"
 shift 3
 game="${SHORTORDER:-$root/build/shortorder}"
 
-display=""
-for n in $(seq 140 200); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    display=":$n"
-    break
-done
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xserver=$!
+source "$root/bench/private_display.sh"
+start_private_display 140 200
+display="$DISPLAY" xserver="$PRIVATE_XVFB"
 game_pid=""
 trap 'kill $xserver 2>/dev/null; [ -n "$game_pid" ] && kill $game_pid 2>/dev/null; true' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
 
 # Clock ticks of user and system time of a process so far.
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
